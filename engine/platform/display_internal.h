@@ -1,0 +1,41 @@
+// What the platform's display files share about surfaces; nothing outside this folder sees it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/platform/platform.h"
+
+struct DDPalette {
+    PALETTEENTRY entries[256];
+};
+
+struct DDClipper {
+    std::vector<RECT> rects;
+};
+
+struct DDSurface {
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    std::unique_ptr<UCHAR[]> pixels;
+    bool locked = false;
+    bool has_key = false;
+    UCHAR key_low = 0;
+    UCHAR key_high = 0;
+    bool primary = false;
+    DDSurface* attached_back = nullptr;  // the front page's back page
+    DDPalette* palette = nullptr;
+    DDClipper* clipper = nullptr;
+    int dc_count = 0;
+};
+
+struct DDDrawContext {
+    DDSurface* surface = nullptr;
+    DWORD text_rgb = 0;
+};
+
+// The palette that colours a surface: its own, else the display's.
+const DDPalette* plat_palette_for(const DDSurface* surface);
+// Marks the screen as needing a refresh (the front page or its palette changed).
+void plat_screen_changed();

@@ -1,0 +1,66 @@
+// The sprite engine: the sprite record ("BOB"), its frames, drawing, cloning and
+// destruction, its animation, motion and collision tests.
+#pragma once
+
+#include "engine/display/display.h"
+
+constexpr int MAX_BOB_FRAMES = 64;
+constexpr int MAX_BOB_ANIMATIONS = 16;
+
+constexpr int BOB_STATE_DEAD = 0;
+constexpr int BOB_STATE_ALIVE = 1;
+constexpr int BOB_STATE_DYING = 2;
+constexpr int BOB_STATE_ANIM_DONE = 1;
+
+constexpr int BOB_ATTR_SINGLE_FRAME = 0x0001;
+constexpr int BOB_ATTR_MULTI_FRAME = 0x0002;
+constexpr int BOB_ATTR_MULTI_ANIM = 0x0004;
+constexpr int BOB_ATTR_ANIM_ONE_SHOT = 0x0008;
+constexpr int BOB_ATTR_VISIBLE = 0x0010;
+constexpr int BOB_ATTR_BOUNCE = 0x0020;
+constexpr int BOB_ATTR_WRAPAROUND = 0x0040;
+constexpr int BOB_ATTR_LOADED = 0x0080;
+constexpr int BOB_ATTR_CLONE = 0x0100;
+
+typedef struct BOB_TYP {
+    int state;
+    int anim_state;
+    int attr;
+    int x, y;
+    int xv, yv;
+    int width, height;
+    int width_fill;
+    int counter_1, counter_2;
+    int max_count_1, max_count_2;
+    int varsI[16];
+    float varsF[16];
+    int curr_frame;
+    int num_frames;
+    int curr_animation;
+    int anim_counter;
+    int anim_index;
+    int anim_count_max;
+    int* animations[MAX_BOB_ANIMATIONS];
+    LPDIRECTDRAWSURFACE images[MAX_BOB_FRAMES];
+} BOB, *BOB_PTR;
+
+int Create_BOB(BOB_PTR bob, int x, int y, int width, int height, int num_frames, int attr, int mem_flags);
+int Load_Frame_BOB(BOB_PTR bob, BITMAP_FILE_PTR bitmap, int frame, int cx, int cy, int mode);
+int Draw_BOB(BOB_PTR bob, LPDIRECTDRAWSURFACE dest);
+int Draw_Scaled_BOB(BOB_PTR bob, int swidth, int sheight, LPDIRECTDRAWSURFACE dest);
+int Clone_BOB(BOB_PTR source, BOB_PTR dest);
+int Destroy_BOB(BOB_PTR bob);
+int Destroy_BOB2(BOB_PTR bob);
+
+int Load_Animation_BOB(BOB_PTR bob, int anim_index, int num_frames, int* sequence);
+int Set_Animation_BOB(BOB_PTR bob, int anim_index);
+int Set_Anim_Speed_BOB(BOB_PTR bob, int speed);
+int Animate_BOB(BOB_PTR bob);
+int Set_Pos_BOB(BOB_PTR bob, int x, int y);
+int Set_Vel_BOB(BOB_PTR bob, int xv, int yv);
+int Move_BOB(BOB_PTR bob);
+int Hide_BOB(BOB_PTR bob);
+int Show_BOB(BOB_PTR bob);
+int Scroll_BOB();
+int Collision_BOBS(BOB_PTR bob1, BOB_PTR bob2);
+int Collision_Test(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
