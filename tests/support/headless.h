@@ -1,0 +1,20 @@
+// Shared test fixtures: the engine brought up headless on the virtual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/test_support.h"
+
+// Headless SDL and the virtual clock (1 ms per tick read), before any platform call.
+void test_headless();
+
+// The display opened headless at 640 x 480 x 8 on the virtual clock; closed again by
+// TearDown. Derive test fixtures from it.
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Path of a generated data file (backdrop.bmp, spider.voc, ...) in the build's data directory.
+const char* test_data_file(const char* name);
