@@ -476,6 +476,13 @@ bool plat_clipper_set_clip_list(LPDIRECTDRAWCLIPPER clipper, const RGNDATA* regi
     if (!clipper || !region || region->rdh.iType != RDH_RECTANGLES) return false;
     const auto* rects = reinterpret_cast<const RECT*>(region->Buffer);
     clipper->rects.assign(rects, rects + region->rdh.nCount);
+    clipper->bound = region->rdh.rcBound;
+    return true;
+}
+
+bool plat_clipper_get_bounds(LPDIRECTDRAWCLIPPER clipper, RECT* bound) {
+    if (!clipper || !bound) return false;
+    *bound = clipper->bound;
     return true;
 }
 

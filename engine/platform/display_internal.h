@@ -12,6 +12,7 @@ struct DDPalette {
 
 struct DDClipper {
     std::vector<RECT> rects;
+    RECT bound{};
 };
 
 struct DDSurface {

@@ -174,6 +174,7 @@ bool plat_surface_set_palette(LPDIRECTDRAWSURFACE surface, LPDIRECTDRAWPALETTE p
 
 LPDIRECTDRAWCLIPPER plat_clipper_create(LPDIRECTDRAW dd);
 bool plat_clipper_set_clip_list(LPDIRECTDRAWCLIPPER clipper, const RGNDATA* region);
+bool plat_clipper_get_bounds(LPDIRECTDRAWCLIPPER clipper, RECT* bound);  // of the last clip list
 bool plat_surface_set_clipper(LPDIRECTDRAWSURFACE surface, LPDIRECTDRAWCLIPPER clipper);
 void plat_clipper_release(LPDIRECTDRAWCLIPPER clipper);
 

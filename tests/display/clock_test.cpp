@@ -1,0 +1,44 @@
+// The frame clock: start mark, busy-wait, and the wrap of the 32-bit tick count.
+#include "engine/display/display.h"
+#include "support/headless.h"
+
+namespace {
+
+TEST(FrameClock, WaitEndsAfterTheCountEvenAcrossTheWrap) {
+    test_headless();
+    struct Case {
+        DWORD start;
+        DWORD count;
+    };
+    const Case cases[] = {{1000, 20}, {0xFFFFFFF0u, 20}, {0xFFFFFFFFu, 1}, {0xFFFFFFFFu, 0}, {5, 960}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        plat_test_use_virtual_clock(c.start, 1);
+        const DWORD started = Start_Clock();
+        EXPECT_EQ(started, c.start);
+        EXPECT_EQ(start_clock_count, c.start);
+        const DWORD ended = Wait_Clock(c.count);
+        EXPECT_GE(static_cast<DWORD>(ended - started), c.count);
+        EXPECT_LE(static_cast<DWORD>(ended - started), c.count + 2) << "no longer than needed";
+    }
+}
+
+TEST(FrameClock, WaitOfZeroReturnsAtOnce) {
+    test_headless();
+    plat_test_use_virtual_clock(500, 1);
+    Start_Clock();
+    const unsigned long long reads = plat_test_tick_reads();
+    Wait_Clock(0);
+    EXPECT_LE(plat_test_tick_reads() - reads, 2u);
+}
+
+TEST(FrameClock, RealClockWaitsRealMilliseconds) {
+    test_headless();
+    plat_test_use_real_clock();
+    const DWORD a = Start_Clock();
+    const DWORD b = Wait_Clock(3);
+    EXPECT_GE(static_cast<DWORD>(b - a), 3u);
+    plat_test_use_virtual_clock(1000, 1);
+}
+
+}  // namespace
