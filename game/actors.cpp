@@ -1,6 +1,8 @@
 // The actor classes: their class-wide members, loading and destruction.
 #include "game/game.h"
 
+namespace zorblets {
+
 int cBaseFire::count = -1;
 BOB_TYP cBaseFire::master_base_fire;
 int cBaseFire::base_fire_currently_alive = 0;
@@ -34,3 +36,5 @@ cSpider::~cSpider() {
 cSpiderFire::~cSpiderFire() {
     if (--count == 0) Destroy_BOB2(&master_spider_fire);
 }
+
+}  // namespace zorblets

@@ -2,6 +2,8 @@
 // its death and its drawing.
 #include "game/game.h"
 
+namespace zorblets {
+
 void check_user_input() {
     if (!check_state_keys()) return;
 }
@@ -12,3 +14,5 @@ void cBase::draw() {}
 void animate_base_ship() {}
 void check_ship_hit_and_process_dying() {}
 void ship_hit() {}
+
+}  // namespace zorblets

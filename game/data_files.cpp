@@ -4,6 +4,8 @@
 
 #include "game/game.h"
 
+namespace zorblets {
+
 const char* const data_file_names[12] = {
     "backdrop.bmp",     "base_ship.bmp",      "base_fire.bmp",     "spider.bmp",
     "spider_fire.bmp",  "base_hit.voc",       "extra_life.voc",    "base_fire.voc",
@@ -49,3 +51,5 @@ const char* data_file(const char* name) {
     path = data_dir + name;
     return path.c_str();
 }
+
+}  // namespace zorblets

@@ -5,6 +5,8 @@
 
 #include "game/game.h"
 
+namespace zorblets {
+
 int game_status = start_title;
 int wave = 0;
 int wave_end_message = 0;
@@ -177,3 +179,5 @@ void reset_all_objects() {
     } while (r == wave_end_message);
     wave_end_message = r;
 }
+
+}  // namespace zorblets

@@ -8,6 +8,10 @@
 #include "engine/sound/sound.h"
 #include "engine/sprites/sprites.h"
 
+// The game lives in its own namespace: some of its names (pause, for one) are taken by the
+// C library in the global one.
+namespace zorblets {
+
 // ---------------------------------------------------------------------------------------
 // Game state.
 
@@ -308,3 +312,5 @@ extern const char* const data_file_names[12];
 bool find_data_files(char* message, int message_size);
 // The path of a data file in the chosen directory.
 const char* data_file(const char* name);
+
+}  // namespace zorblets

@@ -5,6 +5,8 @@
 
 #include "game/game.h"
 
+using namespace zorblets;
+
 static const char* const usage =
     "Usage: zorblets [options]\n"
     "  --windowed    play in a window instead of full screen (Alt+Enter toggles)\n"

@@ -1,6 +1,8 @@
 // The screens: title, status line and game over, and the screen changes between them.
 #include "game/game.h"
 
+namespace zorblets {
+
 void print_left(const char*, int, int) {}
 void print_centre(const char*, int, int) {}
 void screen_fadeout(int) {}
@@ -12,3 +14,5 @@ void display_backdrop() {
 void show_title_screen() { init_game(); }
 void print_status_line(char) {}
 void game_over_screen() {}
+
+}  // namespace zorblets

@@ -1,6 +1,8 @@
 // The game's sounds: pools of copies for the sounds that overlap themselves, single sounds.
 #include "game/game.h"
 
+namespace zorblets {
+
 int cBaseFireSound::master_sound = 0, cBaseFireSound::count = -1, cBaseFireSound::current_sound = 0;
 int cSpiderStartSound::master_sound = 0, cSpiderStartSound::count = -1, cSpiderStartSound::current_sound = 0;
 int cSpiderLaunchSound::master_sound = 0, cSpiderLaunchSound::count = -1, cSpiderLaunchSound::current_sound = 0;
@@ -22,3 +24,5 @@ void cBaseHitSound::loadSound() {}
 void cBaseHitSound::playSound() {}
 void cExtraLife::loadSound() {}
 void cExtraLife::playSound() {}
+
+}  // namespace zorblets
