@@ -25,3 +25,42 @@ void plat_test_use_real_calendar();
 // and the number of times the screen has been refreshed.
 const UCHAR* plat_test_shown_page();
 unsigned long long plat_test_present_count();
+
+// ---------------------------------------------------------------------------------------
+// Injected input. While on, every device read takes the state set here instead of asking
+// SDL: keys by DIK_ code, mouse motion (added up until the next read of the mouse) and
+// buttons, and at most one joystick, present or absent, whose axes are given in the device's
+// range (PLAT_JOY_AXIS_MIN .. PLAT_JOY_AXIS_MAX) and scaled like a real joystick's.
+
+void plat_test_use_injected_input();  // on, with no key, button, motion or joystick
+void plat_test_use_real_input();
+bool plat_test_input_is_injected();
+
+void plat_test_key(int dik, bool down);
+void plat_test_release_keys();
+void plat_test_mouse_move(LONG dx, LONG dy, LONG wheel = 0);
+void plat_test_mouse_button(int button, bool down);  // 0 primary, 1 secondary, 2 middle, 3
+void plat_test_joystick_attach(const char* name);    // centred, no button held
+void plat_test_joystick_detach();
+void plat_test_joystick_axis(int axis, LONG value);  // 0..7: X, Y, Z, Rx, Ry, Rz, sliders
+void plat_test_joystick_button(int button, bool down);
+void plat_test_joystick_pov(int pov, DWORD hundredths_of_degrees);
+
+// Raw device states, as every read takes them from SDL or the injection before the device
+// scales its joystick axes: the keyboard's 256 bytes by DIK_ code, the mouse's DIMOUSESTATE
+// since its previous read, the joystick's DIJOYSTATE in the device's range. A recorder taps
+// each raw state read; a replay injects it back (injection on) and gets the same snapshots.
+enum class PlatInputDevice { keyboard, mouse, joystick };
+using PlatInputTap = void (*)(PlatInputDevice device, const void* raw_state);
+void plat_test_set_input_tap(PlatInputTap tap);  // null: no tap
+void plat_test_inject_raw(PlatInputDevice device, const void* raw_state);
+
+// SDL's own virtual joysticks, to drive the real device path without hardware. Returns an
+// id for the calls below, or -1. A controller gets SDL's standard game-controller mapping.
+int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int hats, bool controller);
+void plat_test_sdl_joystick_axis(int id, int axis, int value);
+void plat_test_sdl_joystick_button(int id, int button, bool down);
+void plat_test_sdl_joystick_detach(int id);
+
+// The DIK_ code of the key SDL names so ("Escape", "Keypad 7", "Up"); 0 when none.
+int plat_test_dik_for_key_name(const char* sdl_scancode_name);
