@@ -35,6 +35,7 @@ std::vector<UCHAR> shown_page;   // what the last refresh showed, for tests
 SDL_Surface* last_surface = nullptr;
 int last_w = 0, last_h = 0;
 SDL_Rect picture{};
+bool bars_painted = false;
 
 DDPalette black_palette{};
 
@@ -86,6 +87,27 @@ SDL_Rect picture_rect(int w, int h, int pw, int ph) {
     return r;
 }
 
+// Desktop full screen. The window is first sized to the desktop itself: without a window
+// manager (a bare X server) the full-screen request alone leaves it at its old size.
+void enter_full_screen(SDL_Window* w) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(w), &desktop) == 0) {
+        SDL_SetWindowPosition(w, 0, 0);
+        SDL_SetWindowSize(w, desktop.w, desktop.h);
+    }
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A window at the largest integer scale of the page that fits the desktop.
+void enter_window(SDL_Window* w, int width, int height) {
+    SDL_Rect usable;
+    int k = 1;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0)
+        k = std::max(1, std::min(usable.w / width, usable.h / height));
+    SDL_SetWindowSize(w, width * k, height * k);
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 void present_page() {
     SDL_Window* w = plat_sdl_window();
     if (!w || !front_page) return;
@@ -100,6 +122,7 @@ void present_page() {
         last_h = ws->h;
         picture = picture_rect(ws->w, ws->h, page->width, page->height);
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+        bars_painted = false;
     }
 
     if (ws->format->BytesPerPixel == 4 && picture.w % page->width == 0) {
@@ -141,7 +164,13 @@ void present_page() {
         SDL_BlitScaled(src, nullptr, ws, &dst);
         SDL_FreeSurface(src);
     }
-    SDL_UpdateWindowSurface(w);
+    // The bars never change once painted: hand over only the picture, unless the bars are new.
+    if (bars_painted) {
+        SDL_UpdateWindowSurfaceRects(w, &picture, 1);
+    } else {
+        SDL_UpdateWindowSurface(w);
+        bars_painted = true;
+    }
 }
 
 }  // namespace
@@ -181,15 +210,10 @@ void plat_display_handle_event(const SDL_Event& event) {
         fullscreen = !fullscreen;
         SDL_Window* w = plat_sdl_window();
         if (fullscreen) {
-            SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            enter_full_screen(w);
         } else {
             SDL_SetWindowFullscreen(w, 0);
-            SDL_Rect usable;
-            int k = 1;
-            if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0)
-                k = std::max(1, std::min(usable.w / device->width, usable.h / device->height));
-            SDL_SetWindowSize(w, device->width * k, device->height * k);
-            SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            enter_window(w, device->width, device->height);
         }
         last_surface = nullptr;
         screen_dirty = true;
@@ -229,15 +253,9 @@ bool plat_display_set_mode(LPDIRECTDRAW dd, int width, int height, int bpp) {
     dd->height = height;
     fullscreen = !plat_options().windowed;
     if (fullscreen) {
-        SDL_SetWindowSize(w, width, height);
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        enter_full_screen(w);
     } else {
-        SDL_Rect usable;
-        int k = 1;
-        if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0)
-            k = std::max(1, std::min(usable.w / width, usable.h / height));
-        SDL_SetWindowSize(w, width * k, height * k);
-        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        enter_window(w, width, height);
     }
     SDL_ShowWindow(w);
     SDL_RaiseWindow(w);
