@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/platform/platform.h"
 
@@ -161,6 +162,8 @@ int Screen_Transition();
 
 // ---------------------------------------------------------------------------------------
 // Error log.
+
+extern std::FILE* fp_error;  // the open log; null while none is open
 
 int Open_Error_File(const char* filename);
 int Close_Error_File();
