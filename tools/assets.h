@@ -1,0 +1,57 @@
+// The game's pictures and sounds, made by our own code: every file the generator writes,
+// the makers of their contents and the writers of the two file forms the engine reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/art.h"
+
+using Bytes = std::vector<uint8_t>;
+
+// The four sprite sheets' grids.
+constexpr SheetLayout BASE_SHIP_LAYOUT{32, 32, 6, 2};
+constexpr SheetLayout BASE_FIRE_LAYOUT{8, 16, 8, 2};
+constexpr SheetLayout SPIDER_LAYOUT{32, 32, 7, 3};
+constexpr SheetLayout SPIDER_FIRE_LAYOUT{16, 16, 4, 1};
+
+// Shots leave the ship at these offsets from its left edge (the game's firing rule); the
+// ship's barrels are drawn where the bolt's centre column lands.
+constexpr int LEFT_SHOT_X = -1;
+constexpr int RIGHT_SHOT_X = 25;
+constexpr int BOLT_CENTRE = 3;
+// The enemies' web is a line in colour 180 down column 15 of their frame.
+constexpr int WEB_COLUMN = 15;
+constexpr uint8_t WEB_COLOUR = 180;
+
+Picture make_backdrop();
+Picture make_base_ship_sheet();
+Picture make_base_fire_sheet();
+Picture make_spider_sheet();
+Picture make_spider_fire_sheet();
+
+// Sounds: unsigned 8-bit mono samples centred on 128.
+constexpr int SAMPLE_RATE = 11025;
+std::vector<uint8_t> make_base_hit_sound();
+std::vector<uint8_t> make_extra_life_sound();
+std::vector<uint8_t> make_base_fire_sound();
+std::vector<uint8_t> make_spider_start_sound();
+std::vector<uint8_t> make_spider_launch_sound();
+std::vector<uint8_t> make_spider_fire_sound();
+std::vector<uint8_t> make_spider_hit_sound();
+
+// An 8-bit BMP with the master palette: bottom row first, no row padding (width a multiple
+// of 4), biSizeImage set, the pixels at the end of the file.
+Bytes bmp_file(const Picture& pic);
+// A Creative Voice File: header with first-block offset 26, one block of unsigned 8-bit
+// mono samples with time constant 165 (about 11 kHz), then the terminator.
+Bytes voc_file(const std::vector<uint8_t>& samples);
+constexpr int VOC_TIME_CONSTANT = 165;
+
+struct Asset {
+    const char* name;
+    Bytes (*make)();
+};
+// All twelve files, in the order the game loads them.
+extern const std::array<Asset, 12> assets;
