@@ -655,9 +655,13 @@ void plat_test_sdl_joystick_detach(int id) {
     SDL_QuitSubSystem(JOYSTICK_SUBSYSTEMS);
 }
 
+int plat_test_dik_for_scancode(int sdl_scancode) {
+    for (const KeyCode& k : key_codes)
+        if (k.scancode == sdl_scancode) return k.dik;
+    return 0;
+}
+
 int plat_test_dik_for_key_name(const char* sdl_scancode_name) {
     const SDL_Scancode scancode = SDL_GetScancodeFromName(sdl_scancode_name);
-    for (const KeyCode& k : key_codes)
-        if (k.scancode == scancode && scancode != SDL_SCANCODE_UNKNOWN) return k.dik;
-    return 0;
+    return scancode == SDL_SCANCODE_UNKNOWN ? 0 : plat_test_dik_for_scancode(scancode);
 }

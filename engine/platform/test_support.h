@@ -62,5 +62,7 @@ void plat_test_sdl_joystick_axis(int id, int axis, int value);
 void plat_test_sdl_joystick_button(int id, int button, bool down);
 void plat_test_sdl_joystick_detach(int id);
 
-// The DIK_ code of the key SDL names so ("Escape", "Keypad 7", "Up"); 0 when none.
+// The DIK_ code of a physical key, named as SDL names it ("Escape", "Keypad 7", "Up") or by
+// its SDL scancode (the key's USB usage id); 0 when it has none.
 int plat_test_dik_for_key_name(const char* sdl_scancode_name);
+int plat_test_dik_for_scancode(int sdl_scancode);
