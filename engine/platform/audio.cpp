@@ -222,8 +222,8 @@ bool plat_sound_buffer_create(LPDIRECTSOUND ds, const DSBUFFERDESC* desc, LPDIRE
     if (out) *out = nullptr;
     if (!ds || !desc || !out || refused(PLAT_SOUND_CREATE)) return false;
     const WAVEFORMATEX* f = desc->lpwfxFormat;
-    if (!f || f->wFormatTag != WAVE_FORMAT_PCM || f->nChannels != 1 || f->wBitsPerSample != 8 ||
-        f->nBlockAlign != 1 || f->nSamplesPerSec < DSBFREQUENCY_MIN || f->nSamplesPerSec > DSBFREQUENCY_MAX)
+    if (!f || f->wFormatTag != WAVE_FORMAT_PCM || f->nChannels != 1 || f->wBitsPerSample != 8 || f->nBlockAlign != 1 ||
+        f->nSamplesPerSec < DSBFREQUENCY_MIN || f->nSamplesPerSec > DSBFREQUENCY_MAX)
         return false;
     if (desc->dwBufferBytes < DSBSIZE_MIN || desc->dwBufferBytes > DSBSIZE_MAX) return false;
 

@@ -32,9 +32,9 @@ int DSound_Init();
 int DSound_Shutdown();
 int Replicate_Sound(int source_id);
 int Play_Sound(int id, int flags, int volume, int rate, int pan);  // volume, rate, pan ignored
-int Set_Sound_Volume(int id, int vol);  // 0..100, -30 x (100 - vol) hundredths of a dB
+int Set_Sound_Volume(int id, int vol);                             // 0..100, -30 x (100 - vol) hundredths of a dB
 int Set_Sound_Freq(int id, int freq);
-int Set_Sound_Pan(int id, int pan);     // -10000 (left only) .. 10000 (right only)
+int Set_Sound_Pan(int id, int pan);  // -10000 (left only) .. 10000 (right only)
 int Stop_Sound(int id);
 int Delete_Sound(int id);
 int Stop_All_Sounds();

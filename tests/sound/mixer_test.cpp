@@ -1,0 +1,185 @@
+// The mixer heard through plat_audio_mix: lengths, restarts, overlapping copies, channel
+// gains from volume and pan, resampling and saturation. Samples are unsigned 8-bit:
+// 128 + k sounds as k * 256 in the 16-bit output at full volume.
+#include <cmath>
+
+#include "sound/sound_fixture.h"
+
+namespace {
+
+using Mixer = SoundTest;
+
+int16_t left(const std::vector<int16_t>& out, int frame) { return out[2 * static_cast<size_t>(frame)]; }
+int16_t right(const std::vector<int16_t>& out, int frame) { return out[2 * static_cast<size_t>(frame) + 1]; }
+
+TEST_F(Mixer, OneShotPlaysForItsLengthThenStopsBySelf) {
+    // 100 samples at 11025 per second last exactly 400 frames at 44100.
+    const int id = load_voc(constant_samples(100, 138));
+    ASSERT_EQ(Play_Sound(id, 0, 0, 0, 0), 1);
+    const auto out = mix(399);
+    EXPECT_EQ(Status_Sound(id), 1);
+    EXPECT_EQ(left(out, 0), 2560);
+    EXPECT_EQ(left(out, 398), 2560);
+    mix(1);
+    EXPECT_EQ(Status_Sound(id), 0);
+    for (int16_t s : mix(100)) EXPECT_EQ(s, 0);
+}
+
+TEST_F(Mixer, LengthFollowsTheDeviceRate) {
+    DSound_Shutdown();
+    plat_test_sound_offline(48000);
+    ASSERT_EQ(DSound_Init(), 1);
+    EXPECT_EQ(plat_sound_rate(lpds), 48000);
+    const int id = load_voc(constant_samples(100, 138));
+    Play_Sound(id, 0, 0, 0, 0);
+    const double frames = 100.0 * 48000 / 11025;  // 435.4
+    mix(static_cast<int>(frames) - 1);
+    EXPECT_EQ(Status_Sound(id), 1);
+    mix(3);
+    EXPECT_EQ(Status_Sound(id), 0);
+}
+
+TEST_F(Mixer, FrequencyChangesTheLengthOfTheOutput) {
+    const int id = load_voc(constant_samples(100, 138));
+    struct Row {
+        int freq;
+        double frames;
+    };
+    for (const Row& r : {Row{22050, 200}, Row{44100, 100}, Row{5512, 800.1}, Row{100000, 44.1}, Row{0, 400}}) {
+        ASSERT_EQ(Set_Sound_Freq(id, r.freq), 1);
+        Play_Sound(id, 0, 0, 0, 0);
+        mix(static_cast<int>(std::floor(r.frames)) - 1);
+        EXPECT_EQ(Status_Sound(id), 1) << r.freq;
+        mix(2);
+        EXPECT_EQ(Status_Sound(id), 0) << r.freq;
+    }
+}
+
+TEST_F(Mixer, FileRateIsRecordedButPlaybackUsesTheBufferRate) {
+    // Time constant 211 says 22222 samples per second; the buffer plays at 11025.
+    const int id = load_voc(constant_samples(100, 138), 211);
+    EXPECT_EQ(sound_fx[id].rate, 22222);
+    EXPECT_EQ(buffer_frequency(id), 11025u);
+    Play_Sound(id, 0, 0, 0, 0);
+    mix(399);
+    EXPECT_EQ(Status_Sound(id), 1);
+    mix(1);
+    EXPECT_EQ(Status_Sound(id), 0);
+}
+
+TEST_F(Mixer, PlayOnAPlayingSlotRestartsItFromTheStart) {
+    const int id = load_voc(ramp_samples(256));
+    Play_Sound(id, 0, 0, 0, 0);
+    const auto first = mix(16);
+    mix(200);
+    EXPECT_EQ(play_position(id), 54u);
+    ASSERT_EQ(Play_Sound(id, 0, 0, 0, 0), 1);
+    EXPECT_EQ(play_position(id), 0u);
+    EXPECT_EQ(Status_Sound(id), 1);
+    EXPECT_EQ(mix(16), first);
+    EXPECT_EQ(left(first, 0), -32768);  // sample 0 is the most negative value
+}
+
+TEST_F(Mixer, CopiesPlayIndependentlyOverSharedSamples) {
+    const int master = load_voc(constant_samples(400, 138));
+    const int copy = Replicate_Sound(master);
+    Play_Sound(master, 0, 0, 0, 0);
+    EXPECT_EQ(left(mix(400), 0), 2560);
+    Play_Sound(copy, 0, 0, 0, 0);
+    EXPECT_EQ(play_position(master), 100u);
+    EXPECT_EQ(play_position(copy), 0u);
+    const auto both = mix(4);
+    EXPECT_EQ(left(both, 0), 5120);
+    EXPECT_EQ(right(both, 3), 5120);
+    Stop_Sound(master);
+    EXPECT_EQ(Status_Sound(master), 0);
+    EXPECT_EQ(Status_Sound(copy), 1);
+    EXPECT_EQ(left(mix(1), 0), 2560);
+    // Each plays to its own end.
+    Play_Sound(master, 0, 0, 0, 0);
+    mix(1600 - 5 - 1);  // the copy has played 5 of its 1600 frames
+    EXPECT_EQ(Status_Sound(copy), 1);
+    mix(2);
+    EXPECT_EQ(Status_Sound(copy), 0);
+    EXPECT_EQ(Status_Sound(master), 1);
+}
+
+TEST_F(Mixer, LoopingPlayWrapsRoundToTheFirstSample) {
+    const int id = load_voc(ramp_samples(100));
+    ASSERT_EQ(Play_Sound(id, DSBPLAY_LOOPING, 0, 0, 0), 1);
+    const auto out = mix(1000);
+    EXPECT_EQ(Status_Sound(id), static_cast<int>(DSBSTATUS_PLAYING | DSBSTATUS_LOOPING));
+    EXPECT_EQ(left(out, 400), left(out, 0));
+    EXPECT_EQ(left(out, 804), left(out, 4));
+}
+
+// Attenuations in hundredths of a decibel: volume on both channels, and a pan that takes its
+// amount off the right channel when negative, off the left when positive.
+TEST_F(Mixer, VolumeAndPanSetTheChannelGains) {
+    struct Row {
+        int vol;  // Set_Sound_Volume's 0..100
+        int pan;
+        int left_db;
+        int right_db;
+    };
+    const Row rows[] = {
+        {100, 0, 0, 0},          {80, 0, -600, -600},      {100, -600, 0, -600},      {100, 600, -600, 0},
+        {0, 0, -3000, -3000},    {80, 600, -1200, -600},   {50, -2000, -1500, -3500}, {100, -10000, 0, -10000},
+        {100, 10000, -10000, 0}, {67, 9010, -10000, -990},
+    };
+    const int id = load_voc(constant_samples(400, 228));  // +100: 25600 at full volume
+    for (const Row& r : rows) {
+        ASSERT_EQ(Set_Sound_Volume(id, r.vol), 1);
+        ASSERT_EQ(Set_Sound_Pan(id, r.pan), 1);
+        Play_Sound(id, 0, 0, 0, 0);
+        const auto out = mix(8);
+        auto expected = [](int db) { return db <= -10000 ? 0.0 : 25600.0 * std::pow(10.0, db / 2000.0); };
+        EXPECT_NEAR(left(out, 5), expected(r.left_db), 2.0) << r.vol << " " << r.pan;
+        EXPECT_NEAR(right(out, 5), expected(r.right_db), 2.0) << r.vol << " " << r.pan;
+    }
+}
+
+TEST_F(Mixer, CopiesKeepTheirOwnPan) {
+    const int master = load_voc(constant_samples(400, 228));
+    const int copy = Replicate_Sound(master);
+    Set_Sound_Pan(master, -10000);
+    Set_Sound_Pan(copy, 10000);
+    Play_Sound(master, 0, 0, 0, 0);
+    Play_Sound(copy, 0, 0, 0, 0);
+    const auto out = mix(4);
+    EXPECT_EQ(left(out, 2), 25600);
+    EXPECT_EQ(right(out, 2), 25600);
+    Stop_Sound(copy);
+    const auto alone = mix(4);
+    EXPECT_EQ(left(alone, 2), 25600);
+    EXPECT_EQ(right(alone, 2), 0);
+}
+
+TEST_F(Mixer, ResamplingInterpolatesBetweenSamples) {
+    Bytes samples = constant_samples(50, 128);
+    samples[1] = 228;
+    const int id = load_voc(samples);
+    Play_Sound(id, 0, 0, 0, 0);
+    const auto out = mix(10);
+    const int expected[] = {0, 6400, 12800, 19200, 25600, 19200, 12800, 6400, 0, 0};
+    for (int f = 0; f < 10; ++f) {
+        EXPECT_EQ(left(out, f), expected[f]) << f;
+        EXPECT_EQ(right(out, f), expected[f]) << f;
+    }
+}
+
+TEST_F(Mixer, LoudOverlapsSaturateInsteadOfWrapping) {
+    struct Row {
+        UCHAR sample;
+        int16_t expected;
+    };
+    for (const Row& r : {Row{255, 32767}, Row{0, -32768}, Row{192, 32767}}) {
+        ASSERT_EQ(DSound_Init(), 1);
+        const int master = load_voc(constant_samples(400, r.sample));
+        for (int i = 0; i < 3; ++i) Replicate_Sound(master);
+        for (int id = 0; id < 4; ++id) Play_Sound(id, 0, 0, 0, 0);
+        for (int16_t s : mix(64)) ASSERT_EQ(s, r.expected) << int{r.sample};
+    }
+}
+
+}  // namespace
