@@ -1,8 +1,8 @@
 // Drawing helpers, sheet cells and deterministic noise for the picture makers.
+#include "tools/art.h"
+
 #include <algorithm>
 #include <cstdlib>
-
-#include "tools/art.h"
 
 void draw_line(Picture& pic, int x0, int y0, int x1, int y1, uint8_t c) {
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);

@@ -27,8 +27,27 @@ extern const std::array<NamedColour, 18> named_colours;
 
 // The pictures' own colours: runs of shades, darkest first, placed between the named
 // indices. Dark ramps live in 216..255 so that the banners' colours (1..214) stay bright.
-enum class Ramp { SKY, NEBULA, HILLS, GROUND, SHADOW, SPIDER_DARK, STARS, PLANET, RING, STEEL, ACCENT, FLAME,
-                  BOLT_UP, BOLT_DOWN, SPIDER, MARKINGS, EYES, ORB, COUNT };
+enum class Ramp {
+    SKY,
+    NEBULA,
+    HILLS,
+    GROUND,
+    SHADOW,
+    SPIDER_DARK,
+    STARS,
+    PLANET,
+    RING,
+    STEEL,
+    ACCENT,
+    FLAME,
+    BOLT_UP,
+    BOLT_DOWN,
+    SPIDER,
+    MARKINGS,
+    EYES,
+    ORB,
+    COUNT
+};
 
 struct RampInfo {
     int first;

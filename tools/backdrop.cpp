@@ -13,7 +13,7 @@ constexpr int STATUS_TOP = 456;  // plain band for the status line at y 460
 
 constexpr double PLANET_X = 540, PLANET_Y = 96, PLANET_R = 38;
 constexpr double RING_INNER = 1.38, RING_OUTER = 1.95, RING_FLATTEN = 0.28;  // in planet radii
-constexpr double RING_TILT = -0.055;                                        // turns
+constexpr double RING_TILT = -0.055;                                         // turns
 
 void sky(Picture& pic) {
     for (int y = 0; y < HORIZON; ++y)
@@ -131,7 +131,7 @@ void ground(Picture& pic) {
         }
     }
     // Craters, flattened by the low view: dark floors with a lit far rim.
-    static constexpr Crater craters[] = {{70, 392, 22}, {250, 376, 12}, {430, 410, 28}, {590, 380, 14},
+    static constexpr Crater craters[] = {{70, 392, 22},  {250, 376, 12}, {430, 410, 28}, {590, 380, 14},
                                          {160, 436, 16}, {340, 444, 10}, {520, 446, 12}};
     for (const Crater& c : craters)
         for (int y = static_cast<int>(c.y - c.r); y <= static_cast<int>(c.y + c.r); ++y)

@@ -81,22 +81,33 @@ void treads(Picture& f) {
     }
 }
 
+// A puff of smoke: a shaded ball, lit on its upper left.
+void puff(Picture& f, double cx, double cy, double r) {
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy + r) + 1; ++y)
+        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+            const double dx = (x + 0.5 - cx) / r, dy = (y + 0.5 - cy) / r;
+            if (dx * dx + dy * dy < 1) f.set(x, y, dither(Ramp::SHADOW, 0.75 - 0.35 * (dx + dy), x, y));
+        }
+}
+
 void muzzle_flash(Picture& f, int cx, int top, Flash flash) {
-    if (flash == BLAST) {
-        const int cy = top - 2;
-        for (int y = cy - 3; y <= cy + 2; ++y)
-            for (int x = cx - 3; x <= cx + 3; ++x) {
-                const int d = std::abs(x - cx) + std::abs(y - cy);
-                if (d <= 2) f.set(x, y, shade(Ramp::FLAME, 7 - d));
-                else if (d == 3 && (x == cx || y == cy)) f.set(x, y, shade(Ramp::FLAME, 4));
+    if (flash == BLAST) {  // a star of fire: a white core, four long rays, short diagonals
+        const int cy = top - 1;
+        for (int y = cy - 4; y <= cy + 2; ++y)
+            for (int x = cx - 4; x <= cx + 4; ++x) {
+                const int ax = std::abs(x - cx), ay = std::abs(y - cy);
+                if (ax + ay <= 2)
+                    f.set(x, y, shade(Ramp::FLAME, 7 - (ax + ay) / 2));
+                else if (ax == 0 || ay == 0)
+                    f.set(x, y, shade(Ramp::FLAME, 7 - ax - ay));
+                else if (ax == ay && ax == 2)
+                    f.set(x, y, shade(Ramp::FLAME, 3));
             }
-        f.set(cx, cy - 4, shade(Ramp::FLAME, 3));
-        f.set(cx - 4, cy, shade(Ramp::FLAME, 2));
-        f.set(cx + 4, cy, shade(Ramp::FLAME, 2));
-    } else if (flash == PUFF) {  // smoke drifting up, a last ember inside
-        fill_disc(f, cx + 0.5, top - 2.0, 2.0, shade(Ramp::SHADOW, 3));
-        fill_disc(f, cx - 0.5, top - 3.5, 1.2, shade(Ramp::SHADOW, 4));
-        f.set(cx, top - 1, shade(Ramp::FLAME, 3));
+        f.set(cx, cy - 5, shade(Ramp::FLAME, 2));
+    } else if (flash == PUFF) {  // the smoke of the shot rising, a last ember in it
+        puff(f, cx + 0.5, top - 2.5, 2.2);
+        puff(f, cx - 0.5, top - 4.5, 1.5);
+        f.set(cx, top - 1, shade(Ramp::FLAME, 4));
     }
 }
 
@@ -144,8 +155,8 @@ void fire(Picture& f, int step) {
         double height, sway;
         int phase;
     };
-    static constexpr Tongue tongues[] = {{8, 11, 1.0, 0}, {13, 16, 1.5, 2}, {18, 14, 1.2, 4},
-                                         {23, 10, 1.0, 1}, {15, 19, 0.8, 3}};
+    static constexpr Tongue tongues[] = {
+        {8, 11, 1.0, 0}, {13, 16, 1.5, 2}, {18, 14, 1.2, 4}, {23, 10, 1.0, 1}, {15, 19, 0.8, 3}};
     const double t = step / 6.0;
     for (const Tongue& tongue : tongues) {
         const double h = tongue.height * (0.75 + 0.25 * sine(t + tongue.phase / 6.0));
@@ -170,7 +181,7 @@ void fire(Picture& f, int step) {
         if (i % 2 == 0) {
             f.set(x, 20 - climb, shade(Ramp::FLAME, 5 - climb / 4));
         } else if (20 - climb < 12) {
-            fill_disc(f, x + 0.5, 20.5 - climb, 1.0 + climb / 9.0, shade(Ramp::SHADOW, 3 + climb % 2));
+            puff(f, x + 0.5, 20.5 - climb, 1.4 + climb / 8.0);
         }
     }
 }

@@ -7,7 +7,7 @@
 const std::array<NamedColour, 18> named_colours = {{
     {0, {0, 0, 0}},          // cleared screen, transparent in sprites
     {1, {18, 14, 44}},       // title and wave-banner background
-    {30, {255, 72, 72}},     // game over
+    {30, {255, 100, 100}},   // game over
     {59, {196, 150, 255}},   // credit line
     {63, {255, 240, 150}},   // game description
     {67, {120, 255, 140}},   // status line
@@ -115,9 +115,7 @@ int dither_level(double v, int levels, int x, int y) {
     return scaled - level > threshold ? level + 1 : level;
 }
 
-uint8_t dither(Ramp ramp, double v, int x, int y) {
-    return shade(ramp, dither_level(v, ramp_info(ramp).count, x, y));
-}
+uint8_t dither(Ramp ramp, double v, int x, int y) { return shade(ramp, dither_level(v, ramp_info(ramp).count, x, y)); }
 
 bool in_ramp(Ramp ramp, uint8_t index) {
     const RampInfo& info = ramp_info(ramp);

@@ -181,8 +181,8 @@ std::vector<uint8_t> make_extra_life_sound() {
     struct Note {
         double start, freq;
     };
-    static constexpr Note notes[] = {{0.00, 523.25}, {0.08, 659.26}, {0.16, 783.99}, {0.24, 1046.50},
-                                     {0.32, 1318.51}, {0.32, 1046.50}};
+    static constexpr Note notes[] = {{0.00, 523.25},  {0.08, 659.26},  {0.16, 783.99},
+                                     {0.24, 1046.50}, {0.32, 1318.51}, {0.32, 1046.50}};
     const int n = samples_for(0.78);
     Signal s(n, 0.0);
     for (const Note& note : notes) {

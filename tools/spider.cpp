@@ -2,6 +2,7 @@
 // the web (legs creeping), 4-6 fly on bat-like wings (up, down, middle: the game plays
 // 4, 6, 5, 6), 7-13 burst apart and fade.
 #include <cmath>
+#include <iterator>
 
 #include "tools/assets.h"
 
@@ -37,7 +38,7 @@ void body(Picture& f) {
             const double d = dx * dx + dy * dy;
             if (d >= 1) continue;
             const double lit = clamp01(-0.5 * dx - 0.55 * dy + 0.67 * std::sqrt(1 - d));
-            f.set(x, y, dither(Ramp::SPIDER, 0.1 + 0.9 * lit, x, y));
+            f.set(x, y, lit < 0.25 ? shade(Ramp::SPIDER_DARK, 3) : dither(Ramp::SPIDER, lit * lit * 1.1, x, y));
         }
     // Markings on the back: a chevron and two spots.
     for (int i = 0; i <= 3; ++i) {
@@ -57,33 +58,47 @@ void head(Picture& f, bool glaring) {
             const double d = dx * dx + dy * dy;
             if (d >= 1) continue;
             const double lit = clamp01(-0.5 * dx - 0.5 * dy + 0.7 * std::sqrt(1 - d));
-            f.set(x, y, lit > 0.55 ? shade(Ramp::SPIDER, 2) : shade(Ramp::SPIDER_DARK, lit > 0.3 ? 3 : 2));
+            f.set(x, y, shade(Ramp::SPIDER_DARK, lit > 0.6 ? 3 : lit > 0.3 ? 2 : 1));
         }
     const int bright = glaring ? 3 : 2;
     for (int side : {-1, 1}) {
-        f.set(CX + side * 2, 19, shade(Ramp::EYES, bright));  // the big pair
-        f.set(CX + side * 2, 20, shade(Ramp::EYES, 1));
-        f.set(CX + side * 1, 18, shade(Ramp::EYES, bright - 1));
-        f.set(CX + side * 3, 21, shade(Ramp::EYES, 1));
+        // two big eyes, a small pair above and a small pair at the sides
+        for (int y = 18; y <= 19; ++y)
+            for (int x = CX + side; x != CX + side * 3; x += side) f.set(x, y, shade(Ramp::EYES, y == 18 ? bright : 1));
+        f.set(CX + side * 1, 16, shade(Ramp::EYES, bright - 1));
+        f.set(CX + side * 4, 20, shade(Ramp::EYES, 1));
         // fangs curling inwards
         f.set(CX + side * 2, 23, shade(Ramp::RING, 4));
-        f.set(CX + side * 1, 24, shade(Ramp::RING, 5));
+        f.set(CX + side * 2, 24, shade(Ramp::RING, 5));
         f.set(CX + side * 1, 25, shade(Ramp::RING, 3));
     }
-    f.set(CX - 2, 18, shade(Ramp::EYES, 3));  // a glint
+    f.set(CX - 2, 18, shade(Ramp::EYES, 3));  // glints
+    f.set(CX + 1, 18, shade(Ramp::EYES, 3));
 }
 
-void wings(Picture& f, double tip_y) {
+// Bat-like wings, drawn level and turned about the shoulder by flap (turns, up negative).
+void wings(Picture& f, double flap) {
+    // The outline from the wingtip along the scalloped trailing edge back to the body, in
+    // pixels out from the shoulder (x) and down (y).
+    static constexpr Point edge[] = {{10.5, -1.0}, {8.5, 4.5}, {6.5, 2.5}, {4.5, 5.5}, {2.5, 3.5}, {0.5, 6.0}};
+    static constexpr int fingers[] = {0, 2, 4};
+    const double c = sine(flap + 0.25), s = sine(flap);
     for (int side : {-1, 1}) {
-        const Point shoulder{CX + side * 4.0, 8.0}, tip{CX + side * 14.5, tip_y};
-        const Point low{CX + side * 11.0, tip_y + 7.0}, inner{CX + side * 5.0, 15.0};
-        const uint8_t skin = shade(Ramp::SPIDER_DARK, 2);
-        fill_triangle(f, shoulder.x, shoulder.y, tip.x, tip.y, low.x, low.y, skin);
-        fill_triangle(f, shoulder.x, shoulder.y, low.x, low.y, inner.x, inner.y, skin);
+        const Point shoulder{CX + side * 4.0, 9.0};
+        auto place = [&](Point p) {
+            return Point{shoulder.x + side * (p.x * c - p.y * s), shoulder.y + p.x * s + p.y * c};
+        };
+        for (size_t i = 0; i + 1 < std::size(edge); ++i) {
+            const Point a = place(edge[i]), b = place(edge[i + 1]);
+            fill_triangle(f, shoulder.x, shoulder.y, a.x, a.y, b.x, b.y, shade(Ramp::SPIDER, i < 2 ? 1 : 0));
+        }
         auto px = [](double v) { return static_cast<int>(std::lround(v)); };
-        draw_line(f, px(shoulder.x), px(shoulder.y), px(tip.x), px(tip.y), shade(Ramp::SPIDER, 3));  // the arm
-        draw_line(f, px(shoulder.x), px(shoulder.y), px(low.x), px(low.y), shade(Ramp::SPIDER, 1));  // a finger
-        f.set(px(tip.x), px(tip.y), shade(Ramp::SPIDER, 4));
+        for (int i : fingers) {
+            const Point tip = place(edge[i]);
+            draw_line(f, px(shoulder.x), px(shoulder.y), px(tip.x), px(tip.y), shade(Ramp::SPIDER, i ? 2 : 4));
+        }
+        const Point tip = place(edge[0]);
+        f.set(px(tip.x), px(tip.y), shade(Ramp::SPIDER, 5));  // the claw at the wingtip
     }
 }
 
@@ -103,9 +118,9 @@ Picture hanging(int step, bool with_thread) {
     return f;
 }
 
-Picture flying(double tip_y, double swing) {
+Picture flying(double flap, double swing) {
     Picture f = blank_frame(SPIDER_LAYOUT);
-    wings(f, tip_y);
+    wings(f, flap);
     for (int side : {-1, 1})
         for (int i = 0; i < 4; ++i) leg(f, side, i, swing * (i % 2 ? 1 : -1), true);
     body(f);
@@ -114,8 +129,8 @@ Picture flying(double tip_y, double swing) {
     return f;
 }
 
-// Bursting: the body breaks into 4 x 4 chunks that fly apart, darken and thin out, while
-// green juice sprays from the middle.
+// Bursting: a flash cracks the body, which breaks into chunks that fly apart, darken and
+// crumble, while green juice sprays from the middle.
 Picture dying(int step) {
     const Picture whole = hanging(0, false);
     Picture f = blank_frame(SPIDER_LAYOUT);
@@ -124,30 +139,39 @@ Picture dying(int step) {
         for (int x = 0; x < whole.width; ++x) {
             uint8_t c = whole.get(x, y);
             if (!c) continue;
-            const int bx = x / 4, by = y / 4;
-            const double dx = bx * 4 + 2 - MX, dy = by * 4 + 2 - MY;
+            const int bx = (x + 1) / 5, by = (y + 2) / 5;  // the chunk this pixel belongs to
+            const uint32_t chunk = hash3(bx, by, 5);
+            const double dx = bx * 5 + 1.5 - MX, dy = by * 5 + 0.5 - MY;
             const double len = std::sqrt(dx * dx + dy * dy) + 1;
-            const double speed = 1.2 + (hash3(bx, by, 5) % 100) / 100.0;
+            const double speed = 0.9 + (chunk % 100) / 80.0;
             const int nx = static_cast<int>(std::lround(x + dx / len * speed * step));
-            const int ny = static_cast<int>(std::lround(y + dy / len * speed * step + 0.12 * step * step));
-            if ((hash3(x, y, 9) % 100) < static_cast<uint32_t>(step * 14)) continue;  // thinning out
-            c = step ? darken(c, step / 2) : c;
+            const int ny = static_cast<int>(std::lround(y + dy / len * speed * step + 0.1 * step * step));
+            const uint32_t crumble = hash3(x, y, 9) % 100;
+            if (step >= 3 && (chunk >> 8) % 7 < static_cast<uint32_t>(step - 2)) continue;  // whole chunks gone
+            if (crumble < static_cast<uint32_t>(step * step * 3 / 2)) continue;             // edges crumbling
+            if (step) c = darken(c, (step + 1) / 2);
             if (c) f.set(nx, ny, c);
         }
+    if (step == 0) {  // cracks of light through the body
+        static constexpr Point cracks[] = {{-5, -6}, {6, -4}, {-6, 3}, {5, 5}, {0, -8}};
+        for (const Point& end : cracks)
+            draw_line(f, CX, 13, CX + static_cast<int>(end.x), 13 + static_cast<int>(end.y), shade(Ramp::FLAME, 6));
+    }
     if (step <= 1) {  // the flash of the hit
-        const double r = 3.0 + 2.5 * step;
+        const double r = 3.5 + 2.0 * step;
         for (int y = 0; y < f.height; ++y)
             for (int x = 0; x < f.width; ++x) {
                 const double dx = x + 0.5 - MX, dy = y + 0.5 - MY, d = std::sqrt(dx * dx + dy * dy);
-                if (d < r && (step == 0 || d > r - 2.0)) f.set(x, y, shade(Ramp::FLAME, 7 - step * 2 - (d > r / 2)));
+                if (d < r && (step == 0 || d > r - 2.0))
+                    f.set(x, y, dither(Ramp::FLAME, 1 - d / r * 0.6 - step * 0.25, x, y));
             }
     }
-    for (int i = 0; i < 12 && step >= 1; ++i) {  // the splash
-        const double turn = i / 12.0 + (hash3(i, 0, 13) % 40) / 1000.0;
-        const double reach = step * (1.6 + (hash3(i, 1, 13) % 10) / 10.0);
+    for (int i = 0; i < 14 && step >= 1; ++i) {  // the splash
+        const double turn = i / 14.0 + (hash3(i, 0, 13) % 40) / 1000.0;
+        const double reach = step * (1.5 + (hash3(i, 1, 13) % 10) / 8.0);
         const int level = 4 - step * 4 / 7;
-        for (int trail = 0; trail < 2; ++trail) {
-            const double r = reach - trail * 1.5;
+        for (int trail = 0; trail < 3; ++trail) {
+            const double r = reach - trail * 1.2;
             if (r <= 0) continue;
             f.set(static_cast<int>(std::lround(MX - 0.5 + r * sine(turn + 0.25))),
                   static_cast<int>(std::lround(MY - 0.5 + r * sine(turn) + 0.1 * step * step)),
@@ -162,9 +186,9 @@ Picture dying(int step) {
 Picture make_spider_sheet() {
     Picture sheet(SPIDER_LAYOUT.width(), SPIDER_LAYOUT.height());
     for (int i = 0; i < 4; ++i) place_frame(sheet, SPIDER_LAYOUT, hanging(i, true), i, 0);
-    static constexpr double WING_TIP[3] = {1.0, 15.0, 8.0};  // frames 4, 5, 6: up, down, middle
+    static constexpr double FLAP[3] = {-0.1, 0.07, -0.015};  // frames 4, 5, 6: up, down, middle
     static constexpr double LEG_SWING[3] = {0.02, -0.02, 0.0};
-    for (int i = 0; i < 3; ++i) place_frame(sheet, SPIDER_LAYOUT, flying(WING_TIP[i], LEG_SWING[i]), i, 1);
+    for (int i = 0; i < 3; ++i) place_frame(sheet, SPIDER_LAYOUT, flying(FLAP[i], LEG_SWING[i]), i, 1);
     for (int i = 0; i < 7; ++i) place_frame(sheet, SPIDER_LAYOUT, dying(i), i, 2);
     return sheet;
 }
