@@ -44,15 +44,22 @@ typedef struct BOB_TYP {
     LPDIRECTDRAWSURFACE images[MAX_BOB_FRAMES];
 } BOB, *BOB_PTR;
 
+// Results: 1 for success, 0 for a null record or a failure. An index outside the record's
+// arrays (more than 64 frames, a frame outside 0..63, a sequence outside 0..15, a position
+// past a sequence's end) or a cell reaching outside the bitmap gives 0 and changes nothing.
+// A record owns its frame surfaces and sequences unless it is a clone; a destroyed record
+// holds no handles afterwards.
+
 int Create_BOB(BOB_PTR bob, int x, int y, int width, int height, int num_frames, int attr, int mem_flags);
 int Load_Frame_BOB(BOB_PTR bob, BITMAP_FILE_PTR bitmap, int frame, int cx, int cy, int mode);
 int Draw_BOB(BOB_PTR bob, LPDIRECTDRAWSURFACE dest);
 int Draw_Scaled_BOB(BOB_PTR bob, int swidth, int sheight, LPDIRECTDRAWSURFACE dest);
 int Clone_BOB(BOB_PTR source, BOB_PTR dest);
 int Destroy_BOB(BOB_PTR bob);
+// Releases nothing when any attribute is set: only unlinks the frames and sequences.
 int Destroy_BOB2(BOB_PTR bob);
 
-int Load_Animation_BOB(BOB_PTR bob, int anim_index, int num_frames, int* sequence);
+int Load_Animation_BOB(BOB_PTR bob, int anim_index, int num_frames, const int* sequence);
 int Set_Animation_BOB(BOB_PTR bob, int anim_index);
 int Set_Anim_Speed_BOB(BOB_PTR bob, int speed);
 int Animate_BOB(BOB_PTR bob);
@@ -62,5 +69,6 @@ int Move_BOB(BOB_PTR bob);
 int Hide_BOB(BOB_PTR bob);
 int Show_BOB(BOB_PTR bob);
 int Scroll_BOB();
+// A hit when the boxes, reduced to about three quarters and anchored top-left, overlap.
 int Collision_BOBS(BOB_PTR bob1, BOB_PTR bob2);
 int Collision_Test(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
