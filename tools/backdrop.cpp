@@ -105,14 +105,20 @@ int ridge(int x, double base, double height, double scale, uint32_t seed) {
     return static_cast<int>(base - height * fractal_noise(x / scale, 0.5, 5, seed));
 }
 
+// Two ranges of hills; light from the upper left catches the slopes that face it.
 void hills(Picture& pic) {
     for (int x = 0; x < WIDTH; ++x) {
-        const int far_top = ridge(x, 352, 52, 90, 51);
-        const int near_top = ridge(x, 366, 30, 40, 53);
-        for (int y = far_top; y < HORIZON; ++y)
-            pic.set(x, y, y == far_top ? shade(Ramp::HILLS, 2) : dither(Ramp::HILLS, 0.34, x, y));
-        for (int y = near_top; y < HORIZON; ++y)
-            pic.set(x, y, y == near_top ? shade(Ramp::HILLS, 3) : shade(Ramp::HILLS, 0));
+        const int far_top = ridge(x, 350, 90, 90, 51), far_next = ridge(x + 1, 350, 90, 90, 51);
+        const int near_top = ridge(x, 372, 60, 46, 53), near_next = ridge(x + 1, 372, 60, 46, 53);
+        for (int y = far_top; y < HORIZON; ++y) {
+            const bool rim = y == far_top || (y == far_top + 1 && far_next < far_top);
+            pic.set(x, y, rim ? shade(Ramp::HILLS, 2) : dither(Ramp::HILLS, 0.34, x, y));
+        }
+        for (int y = near_top; y < HORIZON; ++y) {
+            const double depth = (y - near_top) / 12.0;  // haze on the crest, dark at the foot
+            const bool rim = y - near_top < (near_next < near_top ? 2 : 0);
+            pic.set(x, y, rim ? shade(Ramp::HILLS, 3) : dither(Ramp::HILLS, 0.3 - 0.3 * depth, x, y));
+        }
     }
 }
 

@@ -29,6 +29,17 @@ std::vector<uint8_t> finish(Signal s) {
     return out;
 }
 
+// Loud and soft parts drawn closer together: a gentle saturation of the signal taken to a
+// peak of 1, for effects whose first instant would otherwise set the level of the rest.
+void compress(Signal& s, double drive) {
+    double peak = 1e-9;
+    for (double v : s) peak = std::max(peak, std::abs(v));
+    for (double& v : s) {
+        const double x = v / peak;
+        v = x * (1 + drive) / (1 + drive * std::abs(x));
+    }
+}
+
 struct Noise {
     Rng rng;
     explicit Noise(uint32_t seed) : rng(seed) {}
@@ -77,9 +88,12 @@ std::vector<uint8_t> make_base_fire_sound() {
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / n, time = i / FS;
         const double drop = (1 - t) * (1 - t) * (1 - t);
-        osc(380 + 2000 * drop);
+        const double freq = 380 + 2000 * drop;
+        osc(freq);
         const double p = osc.phase;
-        const double tone = sine(p) + sine(3 * p) / 3 + sine(5 * p) / 6;
+        // overtones faded out before they pass half the sample rate, where they would fold back
+        auto below_nyquist = [&](int k) { return clamp01((0.45 * FS - k * freq) / 1000); };
+        const double tone = sine(p) + below_nyquist(3) * sine(3 * p) / 3 + below_nyquist(5) * sine(5 * p) / 6;
         s[i] = tone * (1 - t) * std::sqrt(1 - t) + 0.4 * noise() * decay(time * 150);
     }
     return finish(s);
@@ -137,7 +151,7 @@ std::vector<uint8_t> make_spider_hit_sound() {
     const int n = samples_for(0.35);
     Signal s(n);
     Noise noise(7);
-    LowPass impact;
+    LowPass impact, muffle1, muffle2;
     Resonator squelch;
     Oscillator thump;
     for (int i = 0; i < n; ++i) {
@@ -148,6 +162,11 @@ std::vector<uint8_t> make_spider_hit_sound() {
         const double wet = squelch(x, 1100 - 920 * t, 6) * decay(time * 7) * gurgle;
         const double low = thump(55 + 95 * decay(time * 12)) * decay(time * 14);
         s[i] = 1.6 * hit + 0.8 * wet + 0.7 * low;
+    }
+    compress(s, 2);
+    for (int i = 0; i < n; ++i) {  // dulled as it dies away, after the level has been raised
+        const double cutoff = 700 + 3500 * decay(i / FS * 12);
+        s[i] = muffle2(muffle1(s[i], cutoff), cutoff);
     }
     return finish(s);
 }
@@ -173,6 +192,7 @@ std::vector<uint8_t> make_base_hit_sound() {
         const double crack = time < 0.025 ? x : 0;
         s[i] = (3 * roar + 0.8 * low + 0.5 * crackle * x + 0.6 * crack) * std::min(1.0, (1 - t) / 0.15);
     }
+    compress(s, 4);
     return finish(s);
 }
 

@@ -149,7 +149,7 @@ Picture dying(int step) {
             const uint32_t crumble = hash3(x, y, 9) % 100;
             if (step >= 3 && (chunk >> 8) % 7 < static_cast<uint32_t>(step - 2)) continue;  // whole chunks gone
             if (crumble < static_cast<uint32_t>(step * step * 3 / 2)) continue;             // edges crumbling
-            if (step) c = darken(c, (step + 1) / 2);
+            if (step > 1) c = darken(c, step - 1);
             if (c) f.set(nx, ny, c);
         }
     if (step == 0) {  // cracks of light through the body
