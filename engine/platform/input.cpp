@@ -197,11 +197,14 @@ constexpr KeyCode key_codes[] = {
     {SDL_SCANCODE_MEDIASELECT, DIK_MEDIASELECT},
 };
 
-// Hat positions (SDL_HAT_ bits up 1, right 2, down 4, left 8) in hundredths of degrees.
+// Hat positions (SDL_HAT_ bits: up 1, right 2, down 4, left 8) in hundredths of degrees
+// clockwise from up; impossible combinations read as centred.
+constexpr DWORD NO_POV = PLAT_JOY_POV_CENTRED;
 constexpr DWORD hat_pov[16] = {
-    PLAT_JOY_POV_CENTRED, 0,     9000,  4500,  18000, PLAT_JOY_POV_CENTRED, 13500, PLAT_JOY_POV_CENTRED,
-    27000,                31500, PLAT_JOY_POV_CENTRED, PLAT_JOY_POV_CENTRED, 22500, PLAT_JOY_POV_CENTRED,
-    PLAT_JOY_POV_CENTRED, PLAT_JOY_POV_CENTRED,
+    NO_POV, 0,      9000,   4500,    // none, up, right, up-right
+    18000,  NO_POV, 13500,  NO_POV,  // down, -, down-right, -
+    27000,  31500,  NO_POV, NO_POV,  // left, up-left, -, -
+    22500,  NO_POV, NO_POV, NO_POV,  // down-left, -, -, -
 };
 
 // The game controller's axes in the order of the joystick record's.
@@ -260,9 +263,7 @@ GUID joystick_guid(const UCHAR (&tag)[8], DWORD id) {
 
 bool has_tag(const GUID& guid, const UCHAR (&tag)[8]) { return std::memcmp(guid.Data4, tag, sizeof guid.Data4) == 0; }
 
-void copy_name(char (&to)[MAX_PATH], const char* from) {
-    std::snprintf(to, sizeof to, "%s", from ? from : "");
-}
+void copy_name(char (&to)[MAX_PATH], const char* from) { std::snprintf(to, sizeof to, "%s", from ? from : ""); }
 
 bool joystick_attached(const DIDevice* device) {
     if (injecting) return injected.joystick_attached;
@@ -372,8 +373,7 @@ DIDevice* open_sdl_joystick(const GUID& guid) {
         if (!device) break;
         // A game controller has a known layout: its left stick is surely X and Y.
         if (SDL_IsGameController(i)) device->controller = SDL_GameControllerOpen(i);
-        device->joystick =
-            device->controller ? SDL_GameControllerGetJoystick(device->controller) : SDL_JoystickOpen(i);
+        device->joystick = device->controller ? SDL_GameControllerGetJoystick(device->controller) : SDL_JoystickOpen(i);
         if (device->joystick) return device;
         delete device;
         break;
@@ -642,6 +642,10 @@ void plat_test_sdl_joystick_axis(int id, int axis, int value) {
 
 void plat_test_sdl_joystick_button(int id, int button, bool down) {
     if (SDL_Joystick* j = virtual_handle(id)) SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+}
+
+void plat_test_sdl_joystick_hat(int id, int hat, int sdl_hat_bits) {
+    if (SDL_Joystick* j = virtual_handle(id)) SDL_JoystickSetVirtualHat(j, hat, static_cast<Uint8>(sdl_hat_bits));
 }
 
 void plat_test_sdl_joystick_detach(int id) {

@@ -231,7 +231,8 @@ constexpr int DIENUM_CONTINUE = 1;
 using LPDIENUMDEVICESCALLBACKA = int (*)(LPCDIDEVICEINSTANCEA device, void* context);
 
 // Cooperative levels: exactly one of exclusive and non-exclusive, and one of foreground
-// and background. Every device here is shared and reads in the background too.
+// and background. Devices are always shared; a joystick reads in the background too, but
+// the keyboard and the mouse see only what the window system gives the game's window.
 constexpr DWORD DISCL_EXCLUSIVE = 1;
 constexpr DWORD DISCL_NONEXCLUSIVE = 2;
 constexpr DWORD DISCL_FOREGROUND = 4;

@@ -60,6 +60,7 @@ void plat_test_inject_raw(PlatInputDevice device, const void* raw_state);
 int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int hats, bool controller);
 void plat_test_sdl_joystick_axis(int id, int axis, int value);
 void plat_test_sdl_joystick_button(int id, int button, bool down);
+void plat_test_sdl_joystick_hat(int id, int hat, int sdl_hat_bits);  // up 1, right 2, down 4, left 8
 void plat_test_sdl_joystick_detach(int id);
 
 // The DIK_ code of a physical key, named as SDL names it ("Escape", "Keypad 7", "Up") or by

@@ -66,9 +66,8 @@ TEST_F(StateKeys, PTogglesThePauseOncePerPressHoweverLongItIsHeld) {
         int pause_after;
     };
     const Step steps[] = {
-        {false, 3, PAUSE_OFF}, {true, 1, PAUSE_ON},  {true, 60, PAUSE_ON},  {false, 1, PAUSE_ON},
-        {false, 5, PAUSE_ON},  {true, 40, PAUSE_OFF}, {false, 1, PAUSE_OFF}, {true, 1, PAUSE_ON},
-        {false, 1, PAUSE_ON},  {true, 1, PAUSE_OFF},
+        {false, 3, PAUSE_OFF}, {true, 1, PAUSE_ON},   {true, 60, PAUSE_ON}, {false, 1, PAUSE_ON}, {false, 5, PAUSE_ON},
+        {true, 40, PAUSE_OFF}, {false, 1, PAUSE_OFF}, {true, 1, PAUSE_ON},  {false, 1, PAUSE_ON}, {true, 1, PAUSE_OFF},
     };
     for (int demo_flag : {DEMO_OFF, DEMO_ON}) {
         start_wave(demo_flag);

@@ -233,9 +233,9 @@ TEST_F(InputTest, StickPositionsAreScaledIntoTheGamesRange) {
         LONG high;
     };
     const Case cases[] = {
-        {-32768, -256, -256},  // fully left or up
-        {-16384, -129, -127},  {-1, -1, 1}, {0, -1, 1},  // centred
-        {16384, 127, 129},     {32767, 256, 256},        // fully right or down
+        {-32768, -256, -256},                                 // fully left or up
+        {-16384, -129, -127}, {-1, -1, 1},       {0, -1, 1},  // centred
+        {16384, 127, 129},    {32767, 256, 256},              // fully right or down
     };
     for (int axis = 0; axis < 2; ++axis) {
         for (const Case& c : cases) {

@@ -143,10 +143,29 @@ TEST(KeyboardMap, TheIsoKeyboardsExtraKeysHaveTheirCodes) {
 TEST(KeyboardMap, TheGamesKeysAndTheExtendedKeysHaveTheirKnownCodes) {
     test_headless();
     const Key known[] = {
-        {"Escape", 1},  {"1", 2},     {"2", 3},      {"3", 4},      {"P", 25},      {"C", 46},
-        {"Z", 44},      {"X", 45},    {"K", 37},     {"M", 50},     {"Space", 57},  {"F1", 59},
-        {"F10", 68},    {"F11", 87},  {"F12", 88},   {"Up", 200},   {"Left", 203},  {"Right", 205},
-        {"Down", 208},  {"Keypad 7", 71}, {"Keypad Enter", 156}, {"Right Ctrl", 157}, {"Keypad /", 181},
+        {"Escape", 1},
+        {"1", 2},
+        {"2", 3},
+        {"3", 4},
+        {"P", 25},
+        {"C", 46},
+        {"Z", 44},
+        {"X", 45},
+        {"K", 37},
+        {"M", 50},
+        {"Space", 57},
+        {"F1", 59},
+        {"F10", 68},
+        {"F11", 87},
+        {"F12", 88},
+        {"Up", 200},
+        {"Left", 203},
+        {"Right", 205},
+        {"Down", 208},
+        {"Keypad 7", 71},
+        {"Keypad Enter", 156},
+        {"Right Ctrl", 157},
+        {"Keypad /", 181},
     };
     for (const Key& k : known) EXPECT_EQ(plat_test_dik_for_key_name(k.sdl_name), k.dik) << k.sdl_name;
 }

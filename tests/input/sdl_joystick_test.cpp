@@ -42,10 +42,11 @@ TEST_F(SdlJoystick, TheFirstOfTwoJoysticksIsChosenAndScaledIntoTheGamesRange) {
     EXPECT_STREQ(joyname, "First Stick");
 
     struct Case {
-        int x, y;              // raw positions
-        LONG want_x, want_y;   // in the game's range, give or take one
+        int x, y;             // raw positions
+        LONG want_x, want_y;  // in the game's range, give or take one
     };
-    const Case cases[] = {{-32768, 0, -256, 0}, {0, 0, 0, 0}, {32767, 0, 256, 0}, {0, -32768, 0, -256}, {0, 32767, 0, 256}};
+    const Case cases[] = {
+        {-32768, 0, -256, 0}, {0, 0, 0, 0}, {32767, 0, 256, 0}, {0, -32768, 0, -256}, {0, 32767, 0, 256}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         plat_test_sdl_joystick_axis(first, 0, c.x);
@@ -60,6 +61,33 @@ TEST_F(SdlJoystick, TheFirstOfTwoJoysticksIsChosenAndScaledIntoTheGamesRange) {
     EXPECT_EQ(joy_state.rgbButtons[2], 0x80);
     EXPECT_EQ(joy_state.rgbButtons[0], 0);
     EXPECT_EQ(joy_state.rgdwPOV[0], PLAT_JOY_POV_CENTRED);
+}
+
+TEST_F(SdlJoystick, HatPositionsReadAsDegreesClockwiseFromUp) {
+    const int stick = attach("Hat Stick", 2, 2, 2, false);
+    ASSERT_GE(stick, 0);
+    ASSERT_EQ(DI_Init_Joystick(-256, 256, -256, 256), 1);
+    struct Case {
+        int bits;
+        DWORD pov;
+    };
+    const Case cases[] = {{0, PLAT_JOY_POV_CENTRED},
+                          {1, 0},
+                          {3, 4500},
+                          {2, 9000},
+                          {6, 13500},
+                          {4, 18000},
+                          {12, 22500},
+                          {8, 27000},
+                          {9, 31500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        plat_test_sdl_joystick_hat(stick, 0, c.bits);
+        ASSERT_EQ(DI_Read_Joystick(), 1);
+        EXPECT_EQ(joy_state.rgdwPOV[0], c.pov);
+        EXPECT_EQ(joy_state.rgdwPOV[1], PLAT_JOY_POV_CENTRED);
+        EXPECT_EQ(joy_state.rgdwPOV[2], PLAT_JOY_POV_CENTRED) << "a hat the stick has not";
+    }
 }
 
 TEST_F(SdlJoystick, AGameControllersLeftStickIsXAndY) {
