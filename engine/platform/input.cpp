@@ -250,7 +250,7 @@ LONG scale_axis(LONG raw, const AxisRange& range) {
 bool sdl_up() { return plat_init(plat_options()); }
 
 bool init_joystick_subsystems() {
-    // Background access: the joystick keeps reporting while the window has not the focus.
+    // Background access: the joystick keeps reporting while the window lacks the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     return sdl_up() && SDL_InitSubSystem(JOYSTICK_SUBSYSTEMS) == 0;
 }
