@@ -9,7 +9,7 @@
 
 namespace {
 
-using Loader = SoundTest;
+using SoundLoader = SoundTest;
 
 // A file and what it is called in failure messages.
 struct FileCase {
@@ -17,7 +17,7 @@ struct FileCase {
     std::function<Bytes()> make;
 };
 
-TEST_F(Loader, VocBufferHoldsExactlyTheBlockSamples) {
+TEST_F(SoundLoader, VocBufferHoldsExactlyTheBlockSamples) {
     const Bytes samples = ramp_samples(300);
     const int id = load_voc(samples, 165);
     ASSERT_EQ(id, 0);
@@ -45,7 +45,7 @@ TEST_F(Loader, VocBufferHoldsExactlyTheBlockSamples) {
     EXPECT_EQ(pcmwf.cbSize, 0);
 }
 
-TEST_F(Loader, VocFirstBlockIsFoundThroughTheHeaderOffset) {
+TEST_F(SoundLoader, VocFirstBlockIsFoundThroughTheHeaderOffset) {
     for (int offset : {26, 27, 100, 0x1000, 0xFFF0}) {
         ASSERT_EQ(DSound_Init(), 1);
         const Bytes samples = ramp_samples(50);
@@ -60,7 +60,7 @@ TEST_F(Loader, VocFirstBlockIsFoundThroughTheHeaderOffset) {
     }
 }
 
-TEST_F(Loader, VocRateComesFromTheTimeConstant) {
+TEST_F(SoundLoader, VocRateComesFromTheTimeConstant) {
     struct Row {
         int time_constant;
         int rate;
@@ -73,7 +73,7 @@ TEST_F(Loader, VocRateComesFromTheTimeConstant) {
     }
 }
 
-TEST_F(Loader, LoadersTakeTheLowestEmptySlot) {
+TEST_F(SoundLoader, LoadersTakeTheLowestEmptySlot) {
     const std::string wav = write_file("a.wav", wav_file(constant_samples(20, 128)));
     EXPECT_EQ(load_voc(constant_samples(20, 128)), 0);
     EXPECT_EQ(Load_WAV(wav.c_str(), 0), 1);
@@ -81,7 +81,7 @@ TEST_F(Loader, LoadersTakeTheLowestEmptySlot) {
     EXPECT_EQ(Load_WAV(wav.c_str(), 0), 3);
 }
 
-TEST_F(Loader, MissingOrUnreadableFileTakesNoSlot) {
+TEST_F(SoundLoader, MissingOrUnreadableFileTakesNoSlot) {
     const auto before = table_snapshot();
     const std::string missing = dir_ + "/nothing.voc";
     EXPECT_EQ(Load_VOC(missing.c_str()), -1);
@@ -94,7 +94,7 @@ TEST_F(Loader, MissingOrUnreadableFileTakesNoSlot) {
 }
 
 // Every one of these is refused with -1 before the table is touched.
-TEST_F(Loader, DamagedVocFilesAreRefused) {
+TEST_F(SoundLoader, DamagedVocFilesAreRefused) {
     const Bytes good = voc_file(ramp_samples(40));  // block at 26, L = 42, 73 bytes in all
     auto cut = [good](size_t n) { return Bytes(good.begin(), good.begin() + static_cast<long>(n)); };
     auto with_offset = [good](unsigned offset) {
@@ -132,7 +132,7 @@ TEST_F(Loader, DamagedVocFilesAreRefused) {
     }
 }
 
-TEST_F(Loader, WavDataIsTakenAsItIs) {
+TEST_F(SoundLoader, WavDataIsTakenAsItIs) {
     struct Row {
         int rate;
         int channels;
@@ -155,7 +155,7 @@ TEST_F(Loader, WavDataIsTakenAsItIs) {
     }
 }
 
-TEST_F(Loader, WavChunksAreFoundAmongOthers) {
+TEST_F(SoundLoader, WavChunksAreFoundAmongOthers) {
     const Bytes data = ramp_samples(64);
     Bytes fmt18 = fmt_chunk(1, 1, 11025, 8);
     fmt18[4] = 18;  // with its cbSize
@@ -204,7 +204,7 @@ TEST_F(Loader, WavChunksAreFoundAmongOthers) {
     }
 }
 
-TEST_F(Loader, WavBufferCanChangeOnlyWhatTheCallerAskedFor) {
+TEST_F(SoundLoader, WavBufferCanChangeOnlyWhatTheCallerAskedFor) {
     struct Row {
         int control_flags;
         DWORD buffer_flags;
@@ -230,7 +230,7 @@ TEST_F(Loader, WavBufferCanChangeOnlyWhatTheCallerAskedFor) {
     }
 }
 
-TEST_F(Loader, DamagedOrRefusedWavFilesAreRefused) {
+TEST_F(SoundLoader, DamagedOrRefusedWavFilesAreRefused) {
     const Bytes data = ramp_samples(40);
     const Bytes good = wav_file(data);  // RIFF(12) fmt(24) data(8 + 40): 84 bytes
     auto cut = [good](size_t n) { return Bytes(good.begin(), good.begin() + static_cast<long>(n)); };
@@ -293,7 +293,7 @@ TEST_F(Loader, DamagedOrRefusedWavFilesAreRefused) {
 }
 
 // Failures once the slot is marked keep it taken until the next DSound_Init.
-TEST_F(Loader, BufferFailuresKeepTheSlotTaken) {
+TEST_F(SoundLoader, BufferFailuresKeepTheSlotTaken) {
     struct Row {
         const char* name;
         unsigned refuse;
@@ -324,7 +324,7 @@ TEST_F(Loader, BufferFailuresKeepTheSlotTaken) {
     }
 }
 
-TEST_F(Loader, TheGamesSoundsLoad) {
+TEST_F(SoundLoader, TheGamesSoundsLoad) {
     const char* names[] = {"base_hit.voc",      "extra_life.voc",  "base_fire.voc", "spider_start.voc",
                            "spider_launch.voc", "spider_fire.voc", "spider_hit.voc"};
     struct stat st {};

@@ -7,12 +7,12 @@
 
 namespace {
 
-using Mixer = SoundTest;
+using SoundMixer = SoundTest;
 
 int16_t left(const std::vector<int16_t>& out, int frame) { return out[2 * static_cast<size_t>(frame)]; }
 int16_t right(const std::vector<int16_t>& out, int frame) { return out[2 * static_cast<size_t>(frame) + 1]; }
 
-TEST_F(Mixer, OneShotPlaysForItsLengthThenStopsBySelf) {
+TEST_F(SoundMixer, OneShotPlaysForItsLengthThenStopsBySelf) {
     // 100 samples at 11025 per second last exactly 400 frames at 44100.
     const int id = load_voc(constant_samples(100, 138));
     ASSERT_EQ(Play_Sound(id, 0, 0, 0, 0), 1);
@@ -25,7 +25,7 @@ TEST_F(Mixer, OneShotPlaysForItsLengthThenStopsBySelf) {
     for (int16_t s : mix(100)) EXPECT_EQ(s, 0);
 }
 
-TEST_F(Mixer, LengthFollowsTheDeviceRate) {
+TEST_F(SoundMixer, LengthFollowsTheDeviceRate) {
     DSound_Shutdown();
     plat_test_sound_offline(48000);
     ASSERT_EQ(DSound_Init(), 1);
@@ -39,7 +39,7 @@ TEST_F(Mixer, LengthFollowsTheDeviceRate) {
     EXPECT_EQ(Status_Sound(id), 0);
 }
 
-TEST_F(Mixer, FrequencyChangesTheLengthOfTheOutput) {
+TEST_F(SoundMixer, FrequencyChangesTheLengthOfTheOutput) {
     const int id = load_voc(constant_samples(100, 138));
     struct Row {
         int freq;
@@ -55,7 +55,7 @@ TEST_F(Mixer, FrequencyChangesTheLengthOfTheOutput) {
     }
 }
 
-TEST_F(Mixer, FileRateIsRecordedButPlaybackUsesTheBufferRate) {
+TEST_F(SoundMixer, FileRateIsRecordedButPlaybackUsesTheBufferRate) {
     // Time constant 211 says 22222 samples per second; the buffer plays at 11025.
     const int id = load_voc(constant_samples(100, 138), 211);
     EXPECT_EQ(sound_fx[id].rate, 22222);
@@ -67,7 +67,7 @@ TEST_F(Mixer, FileRateIsRecordedButPlaybackUsesTheBufferRate) {
     EXPECT_EQ(Status_Sound(id), 0);
 }
 
-TEST_F(Mixer, PlayOnAPlayingSlotRestartsItFromTheStart) {
+TEST_F(SoundMixer, PlayOnAPlayingSlotRestartsItFromTheStart) {
     const int id = load_voc(ramp_samples(256));
     Play_Sound(id, 0, 0, 0, 0);
     const auto first = mix(16);
@@ -80,7 +80,7 @@ TEST_F(Mixer, PlayOnAPlayingSlotRestartsItFromTheStart) {
     EXPECT_EQ(left(first, 0), -32768);  // sample 0 is the most negative value
 }
 
-TEST_F(Mixer, CopiesPlayIndependentlyOverSharedSamples) {
+TEST_F(SoundMixer, CopiesPlayIndependentlyOverSharedSamples) {
     const int master = load_voc(constant_samples(400, 138));
     const int copy = Replicate_Sound(master);
     Play_Sound(master, 0, 0, 0, 0);
@@ -104,7 +104,7 @@ TEST_F(Mixer, CopiesPlayIndependentlyOverSharedSamples) {
     EXPECT_EQ(Status_Sound(master), 1);
 }
 
-TEST_F(Mixer, LoopingPlayWrapsRoundToTheFirstSample) {
+TEST_F(SoundMixer, LoopingPlayWrapsRoundToTheFirstSample) {
     const int id = load_voc(ramp_samples(100));
     ASSERT_EQ(Play_Sound(id, DSBPLAY_LOOPING, 0, 0, 0), 1);
     const auto out = mix(1000);
@@ -115,7 +115,7 @@ TEST_F(Mixer, LoopingPlayWrapsRoundToTheFirstSample) {
 
 // Attenuations in hundredths of a decibel: volume on both channels, and a pan that takes its
 // amount off the right channel when negative, off the left when positive.
-TEST_F(Mixer, VolumeAndPanSetTheChannelGains) {
+TEST_F(SoundMixer, VolumeAndPanSetTheChannelGains) {
     struct Row {
         int vol;  // Set_Sound_Volume's 0..100
         int pan;
@@ -139,7 +139,7 @@ TEST_F(Mixer, VolumeAndPanSetTheChannelGains) {
     }
 }
 
-TEST_F(Mixer, CopiesKeepTheirOwnPan) {
+TEST_F(SoundMixer, CopiesKeepTheirOwnPan) {
     const int master = load_voc(constant_samples(400, 228));
     const int copy = Replicate_Sound(master);
     Set_Sound_Pan(master, -10000);
@@ -155,7 +155,7 @@ TEST_F(Mixer, CopiesKeepTheirOwnPan) {
     EXPECT_EQ(right(alone, 2), 0);
 }
 
-TEST_F(Mixer, ResamplingInterpolatesBetweenSamples) {
+TEST_F(SoundMixer, ResamplingInterpolatesBetweenSamples) {
     Bytes samples = constant_samples(50, 128);
     samples[1] = 228;
     const int id = load_voc(samples);
@@ -168,7 +168,7 @@ TEST_F(Mixer, ResamplingInterpolatesBetweenSamples) {
     }
 }
 
-TEST_F(Mixer, LoudOverlapsSaturateInsteadOfWrapping) {
+TEST_F(SoundMixer, LoudOverlapsSaturateInsteadOfWrapping) {
     struct Row {
         UCHAR sample;
         int16_t expected;
