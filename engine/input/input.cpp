@@ -96,10 +96,14 @@ int DI_Init_Joystick(int min_x, int max_x, int min_y, int max_y) {
     return 1;
 }
 
-int DI_Read_Keyboard() {
-    // The blocking screens poll the keyboard in a tight loop: this keeps the window alive,
-    // and a close seen here still ends the program.
-    plat_pump_events();
+// A recorded game keeps what each read gave the game, and a replay gives it back: the
+// snapshot and the result, whatever devices the replaying machine has.
+static int recorded(DemoStream stream, void* snapshot, std::size_t bytes, int result) {
+    plat_demo_input(stream, snapshot, bytes, &result);
+    return result;
+}
+
+static int read_keyboard() {
     if (!lpdikey) {
         std::memset(keyboard_state, 0, sizeof keyboard_state);
         return 0;
@@ -107,7 +111,7 @@ int DI_Read_Keyboard() {
     return plat_input_device_get_state(lpdikey, sizeof keyboard_state, keyboard_state) ? 1 : 0;
 }
 
-int DI_Read_Mouse() {
+static int read_mouse() {
     if (!lpdimouse) {
         std::memset(&mouse_state, 0, sizeof mouse_state);
         return 0;
@@ -115,7 +119,7 @@ int DI_Read_Mouse() {
     return plat_input_device_get_state(lpdimouse, sizeof mouse_state, &mouse_state) ? 1 : 0;
 }
 
-int DI_Read_Joystick() {
+static int read_joystick() {
     if (!joystick_found) return 0;
     if (!lpdijoy2) {
         std::memset(&joy_state, 0, sizeof joy_state);
@@ -124,6 +128,17 @@ int DI_Read_Joystick() {
     if (!plat_input_device_poll(lpdijoy2)) return 0;
     return plat_input_device_get_state(lpdijoy2, sizeof joy_state, &joy_state) ? 1 : 0;
 }
+
+int DI_Read_Keyboard() {
+    // The blocking screens poll the keyboard in a tight loop: this keeps the window alive,
+    // and a close seen here still ends the program.
+    plat_pump_events();
+    return recorded(DEMO_KEYBOARD, keyboard_state, sizeof keyboard_state, read_keyboard());
+}
+
+int DI_Read_Mouse() { return recorded(DEMO_MOUSE, &mouse_state, sizeof mouse_state, read_mouse()); }
+
+int DI_Read_Joystick() { return recorded(DEMO_JOYSTICK, &joy_state, sizeof joy_state, read_joystick()); }
 
 void DI_Release_Keyboard() { release_device(lpdikey); }
 

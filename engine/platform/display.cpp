@@ -325,6 +325,9 @@ bool plat_surface_set_color_key(LPDIRECTDRAWSURFACE surface, UCHAR low, UCHAR hi
 
 bool plat_surface_lock(LPDIRECTDRAWSURFACE surface, DDSURFACEDESC* desc) {
     if (!surface || !desc || surface->locked || surface->dc_count > 0) return false;
+    // The front page as shown when a transition takes hold of it.
+    if (touches_screen(surface))
+        plat_demo_note_page(surface->pixels.get(), surface->width, surface->height, surface->pitch, false);
     surface->locked = true;
     desc->lpSurface = surface->pixels.get();
     desc->lPitch = surface->pitch;
@@ -436,6 +439,7 @@ bool plat_surface_flip(LPDIRECTDRAWSURFACE front) {
     if (front->locked || back->locked || front->dc_count || back->dc_count) return false;
     std::swap(front->pixels, back->pixels);
     if (touches_screen(front)) screen_dirty = true;
+    plat_demo_note_page(front->pixels.get(), front->width, front->height, front->pitch, true);
     return true;
 }
 

@@ -134,6 +134,9 @@ DWORD plat_ticks();                 // milliseconds, unsigned 32-bit, wrapping
 long plat_calendar_seconds();       // seconds of the calendar clock
 void plat_sleep(DWORD milliseconds);  // keeps the window alive meanwhile
 bool plat_clock_is_virtual();
+// A clock that moves on by a millisecond at every reading, from 0: the game's waits then end
+// at once, so it runs as fast as it can (timed replays).
+void plat_clock_unpaced(bool on);
 
 // ---------------------------------------------------------------------------------------
 // Display device, pages and surfaces (8 bits per pixel, palette indices).
@@ -193,3 +196,4 @@ void plat_present_now();
 // The sound and input devices have their own declarations.
 #include "engine/platform/platform_audio.h"
 #include "engine/platform/platform_input.h"
+#include "engine/platform/platform_demo.h"

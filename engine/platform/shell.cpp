@@ -115,11 +115,19 @@ static void close_requested() {
 
 void plat_pump_events() {
     if (!sdl_up || in_quit_handler) return;
-    last_pump_ms = SDL_GetTicks64();
+    // The blocking screens poll the keyboard, and so pump, millions of times a second; the
+    // window system needs hearing from far less often than that.
+    const Uint64 now = SDL_GetTicks64();
+    if (now == last_pump_ms) return;
+    last_pump_ms = now;
     SDL_Event event;
     bool close = false;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) close = true;
+        // A replay takes no keys but ESC, which ends it.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE &&
+            (plat_demo_mode() == DemoMode::play || plat_demo_mode() == DemoMode::timedemo))
+            close = true;
         plat_display_handle_event(event);
     }
     if (close) close_requested();
@@ -145,15 +153,14 @@ DWORD plat_ticks() {
     if (virtual_clock) {
         DWORD now = virtual_ticks;
         virtual_ticks += virtual_step;
-        return now;
+        return plat_demo_ticks(now);
     }
     if (!sdl_up) ensure_sdl();
-    return static_cast<DWORD>(SDL_GetTicks64());
+    return plat_demo_ticks(static_cast<DWORD>(SDL_GetTicks64()));
 }
 
 long plat_calendar_seconds() {
-    if (virtual_calendar) return calendar_seconds;
-    return static_cast<long>(std::time(nullptr));
+    return plat_demo_calendar(virtual_calendar ? calendar_seconds : static_cast<long>(std::time(nullptr)));
 }
 
 void plat_sleep(DWORD milliseconds) {
@@ -172,6 +179,12 @@ void plat_sleep(DWORD milliseconds) {
 }
 
 bool plat_clock_is_virtual() { return virtual_clock; }
+
+void plat_clock_unpaced(bool on) {
+    virtual_clock = on;
+    virtual_ticks = 0;
+    virtual_step = 1;
+}
 
 // ---------------------------------------------------------------------------------------
 // Test support.
