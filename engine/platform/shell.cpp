@@ -31,6 +31,8 @@ DWORD virtual_step = 1;
 unsigned long long tick_reads = 0;
 bool virtual_calendar = false;
 long calendar_seconds = 0;
+unsigned long calendar_reads_per_second = 0;  // 0: the virtual calendar stands still
+unsigned long calendar_reads = 0;
 
 // The pump runs at most this often from the tick count, so busy-waits stay cheap.
 constexpr Uint64 PUMP_INTERVAL_MS = 2;
@@ -160,6 +162,8 @@ DWORD plat_ticks() {
 }
 
 long plat_calendar_seconds() {
+    if (virtual_calendar && calendar_reads_per_second && ++calendar_reads % calendar_reads_per_second == 0)
+        ++calendar_seconds;
     return plat_demo_calendar(virtual_calendar ? calendar_seconds : static_cast<long>(std::time(nullptr)));
 }
 
@@ -206,8 +210,10 @@ void plat_test_use_real_clock() { virtual_clock = false; }
 void plat_test_set_ticks(DWORD ticks) { virtual_ticks = ticks; }
 DWORD plat_test_peek_ticks() { return virtual_ticks; }
 unsigned long long plat_test_tick_reads() { return tick_reads; }
-void plat_test_set_calendar_seconds(long seconds) {
+void plat_test_set_calendar_seconds(long seconds, unsigned long reads_per_second) {
     virtual_calendar = true;
     calendar_seconds = seconds;
+    calendar_reads_per_second = reads_per_second;
+    calendar_reads = 0;
 }
 void plat_test_use_real_calendar() { virtual_calendar = false; }

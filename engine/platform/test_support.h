@@ -17,8 +17,9 @@ void plat_test_set_ticks(DWORD ticks);
 DWORD plat_test_peek_ticks();  // the virtual time, without advancing it
 unsigned long long plat_test_tick_reads();  // how many times the tick count was read
 
-// Virtual calendar seconds, read by the title screen's countdown.
-void plat_test_set_calendar_seconds(long seconds);
+// Virtual calendar seconds, read by the title screen's countdown: standing still, or moving
+// on by a second every reads_per_second readings (so a waiting screen's polls pass time).
+void plat_test_set_calendar_seconds(long seconds, unsigned long reads_per_second = 0);
 void plat_test_use_real_calendar();
 
 // The front page as last shown on the screen, as 8-bit indexes (640 x 480 in the game),
