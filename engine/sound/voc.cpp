@@ -19,7 +19,8 @@ constexpr long VOC_MAX_USED = 0xFFFF + 4 + 0xFFFFFF;
 
 int Load_VOC(const char* filename) {
     const int index = find_empty_sound_slot();
-    if (index < 0 || !filename) return -1;
+    // Without a sound device the table stays empty: nothing could ever play.
+    if (index < 0 || !lpds || !filename) return -1;
 
     std::FILE* file = std::fopen(filename, "rb");
     if (!file) return -1;

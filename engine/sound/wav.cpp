@@ -112,7 +112,8 @@ bool read_wave(RiffFile& f, std::unique_ptr<UCHAR[]>* data, DWORD* bytes, DWORD*
 
 int Load_WAV(const char* filename, int control_flags) {
     const int index = find_empty_sound_slot();
-    if (index < 0 || !filename) return -1;
+    // Without a sound device the table stays empty: nothing could ever play.
+    if (index < 0 || !lpds || !filename) return -1;
 
     std::FILE* file = std::fopen(filename, "rb");
     if (!file) return -1;

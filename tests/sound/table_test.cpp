@@ -245,6 +245,8 @@ TEST(SoundWithoutDevice, InitFailsAndTheGameRunsSilent) {
     close(fd);
     const int id = Load_VOC(path);
     EXPECT_EQ(id, -1);
+    EXPECT_EQ(Load_WAV(path, 0), -1);
+    for (const pcm_sound_typ& slot : sound_fx) EXPECT_EQ(slot.state, SOUND_SLOT_EMPTY);  // the table stays empty
     EXPECT_EQ(Replicate_Sound(id), -1);
     EXPECT_EQ(Play_Sound(id, 0, 0, 0, 0), 1);
     EXPECT_EQ(Set_Sound_Pan(id, 100), 0);
