@@ -48,6 +48,10 @@ void cSpider::setWaveVariables(const int w) {
 void cSpiderFire::setWaveVariables(const int w) { additional_spider_fire_vertical_velocity = w / 4; }
 
 void check_wave_end() {
+    // A frame that has already left play ends no wave: otherwise the frame that follows a
+    // last life lost at a wave's end would pay the bonus a second time, and SPACE ending a
+    // demo in its last frames would start a game instead of the title screen.
+    if (game_status != in_progress) return;
     if (cSpider::this_wave != 0) return;
     if (cSpider::currently_alive != 0) return;
     // From here on the wave is over: no new volleys, and a dying base is not revived.
