@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/platform/test_support.h"
@@ -28,6 +29,7 @@ bool write_input(const std::string& path, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string path = input_path();
     static const bool up = [] {
+        std::atexit([] { std::remove(path.c_str()); });  // leave no input file behind
         plat_test_headless();
         plat_test_sound_offline(44100);
         return DSound_Init() == 1;
