@@ -127,7 +127,7 @@ TEST_F(Hits, ShotsOnASpiderInOneFrameAllEndAndScoreAsTheSpiderStoodWhenHit) {
         unsigned points;
     };
     // The first shot finds the spider flying or descending, every further one finds it dying.
-    const Row rows[] = {{FLYING, 1, 200},     {FLYING, 2, 250},     {FLYING, 3, 300},
+    const Row rows[] = {{FLYING, 1, 200},    {FLYING, 2, 250},     {FLYING, 3, 300},
                         {DESCENDING, 1, 50}, {DESCENDING, 2, 100}, {DESCENDING, 3, 150}};
     for (const Row& row : rows) {
         for (auto& f : base_fire) f.reset();
@@ -318,9 +318,8 @@ TEST_F(Hits, ASpiderShotFallsFasterOncePerCycleOfItsFourFrames) {
         int x, y, yv, frame;
     };
     // Before each move: one more pixel a frame downward whenever frame 0 is on show.
-    const Row rows[] = {{302, 101, 1, 1}, {304, 102, 1, 2}, {306, 103, 1, 3}, {308, 104, 1, 0},
-                        {310, 106, 2, 1}, {312, 108, 2, 2}, {314, 110, 2, 3}, {316, 112, 2, 0},
-                        {318, 115, 3, 1}};
+    const Row rows[] = {{302, 101, 1, 1}, {304, 102, 1, 2}, {306, 103, 1, 3}, {308, 104, 1, 0}, {310, 106, 2, 1},
+                        {312, 108, 2, 2}, {314, 110, 2, 3}, {316, 112, 2, 0}, {318, 115, 3, 1}};
     for (const Row& row : rows) {
         DD_Fill_Surface(lpddsback, 0);
         draw_spider_fire_and_check_ship_hit();
@@ -340,10 +339,9 @@ TEST_F(Hits, ASpiderShotEndsAtTheSidesAndTheBottomWithoutBeingDrawn) {
     };
     // After the move: x < 0, x > 623 - |xv| or y > 471 - yv ends the flight.
     const Row rows[] = {
-        {0, 100, -1, 0, 1, false},  {0, 100, 0, 0, 1, true},    {621, 100, 2, 0, 1, false},
-        {619, 100, 2, 0, 1, true},  {623, 100, 0, 0, 1, true},  {624, 100, 0, 0, 1, false},
-        {619, 100, -2, 0, 1, true}, {300, 460, 0, 5, 1, true},  {300, 462, 0, 5, 1, false},
-        {300, 455, 0, 7, 0, true},  {300, 456, 0, 7, 0, false}, {300, 471, 0, 0, 1, true},
+        {0, 100, -1, 0, 1, false},  {0, 100, 0, 0, 1, true},    {621, 100, 2, 0, 1, false}, {619, 100, 2, 0, 1, true},
+        {623, 100, 0, 0, 1, true},  {624, 100, 0, 0, 1, false}, {619, 100, -2, 0, 1, true}, {300, 460, 0, 5, 1, true},
+        {300, 462, 0, 5, 1, false}, {300, 455, 0, 7, 0, true},  {300, 456, 0, 7, 0, false}, {300, 471, 0, 0, 1, true},
     };
     for (const Row& row : rows) {
         DD_Fill_Surface(lpddsback, 0);

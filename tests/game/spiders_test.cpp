@@ -247,8 +247,8 @@ TEST_F(Spiders, TheChanceOfARelease) {
         int draw;
         bool released;
     };
-    const Row rows[] = {{1, 0, true}, {1, 1, true}, {1, 2, false}, {5, 9, true}, {5, 10, false}, {23, 45, true},
-                        {23, 46, false}, {23, 2999, false}};
+    const Row rows[] = {{1, 0, true},   {1, 1, true},   {1, 2, false},   {5, 9, true},
+                        {5, 10, false}, {23, 45, true}, {23, 46, false}, {23, 2999, false}};
     for (const Row& row : rows) {
         for (auto& s : spider) s.reset();
         wave = row.wave;
@@ -343,15 +343,15 @@ TEST_F(Spiders, AFlyingSpiderBouncesOffTheEdgesOfItsFlightArea) {
         int x_after, y_after, xv_after, yv_after;
     };
     const Row rows[] = {
-        {300, 200, 5, -3, 305, 197, 5, -3},   // inside: straight on
-        {605, 200, 4, 0, 607, 200, -4, 0},    // right edge
-        {606, 200, 1, 0, 607, 200, 1, 0},     // reaching 607 is still inside
-        {2, 200, -4, 0, 0, 200, 4, 0},        // left edge
-        {0, 200, 0, 0, 0, 200, 0, 0},         // hovering at the edge
-        {300, 408, 0, 5, 300, 410, 0, -5},    // bottom of the area
-        {300, 3, 0, -5, 300, 0, 0, 5},        // top
-        {604, 2, 8, -8, 607, 0, -8, 8},       // a corner
-        {1, 409, -8, 8, 0, 410, 8, -8},       // the other corner
+        {300, 200, 5, -3, 305, 197, 5, -3},  // inside: straight on
+        {605, 200, 4, 0, 607, 200, -4, 0},   // right edge
+        {606, 200, 1, 0, 607, 200, 1, 0},    // reaching 607 is still inside
+        {2, 200, -4, 0, 0, 200, 4, 0},       // left edge
+        {0, 200, 0, 0, 0, 200, 0, 0},        // hovering at the edge
+        {300, 408, 0, 5, 300, 410, 0, -5},   // bottom of the area
+        {300, 3, 0, -5, 300, 0, 0, 5},       // top
+        {604, 2, 8, -8, 607, 0, -8, 8},      // a corner
+        {1, 409, -8, 8, 0, 410, 8, -8},      // the other corner
     };
     for (const Row& row : rows) {
         cSpider& s = flyer(0, row.x, row.y, row.xv, row.yv);
@@ -451,8 +451,8 @@ TEST_F(Spiders, AShotTakesHalfTheSpidersSpeedAcrossAndNeverRises) {
         int shot_xv, shot_yv;
     };
     const Row rows[] = {
-        {5, 3, 0, 2, 3},   {-5, -3, 0, -2, 0}, {-3, -1, 2, -1, 1}, {3, -4, 2, 1, 2},
-        {0, 0, 5, 0, 5},   {-1, 0, 0, 0, 0},   {8, 8, 5, 4, 13},   {7, -2, 2, 3, 0},
+        {5, 3, 0, 2, 3}, {-5, -3, 0, -2, 0}, {-3, -1, 2, -1, 1}, {3, -4, 2, 1, 2},
+        {0, 0, 5, 0, 5}, {-1, 0, 0, 0, 0},   {8, 8, 5, 4, 13},   {7, -2, 2, 3, 0},
     };
     for (const Row& row : rows) {
         cSpiderFire::additional_spider_fire_vertical_velocity = row.extra;

@@ -165,11 +165,19 @@ TEST_F(Waves, EachWavesValuesFollowFromItsNumber) {
     struct Row {
         int wave, allowed, descend, spiders, max_speed, move_time, fire_time, extra_shot_speed;
     };
+    // clang-format off
     const Row rows[] = {
-        {1, 1, 0, 8, 0, 384, 368, 0},     {2, 2, 1, 16, 1, 368, 336, 0},    {3, 3, 1, 24, 1, 352, 304, 0},
-        {7, 7, 2, 56, 3, 288, 176, 1},    {8, 8, 3, 64, 4, 272, 144, 2},    {12, 12, 3, 96, 6, 208, 40, 3},
-        {16, 16, 3, 128, 8, 144, 40, 4},  {23, 23, 3, 184, 8, 40, 40, 5},
+        // w  allowed descend spiders speed move fire extra
+        {1,   1,      0,      8,      0,    384, 368, 0},
+        {2,   2,      1,      16,     1,    368, 336, 0},
+        {3,   3,      1,      24,     1,    352, 304, 0},
+        {7,   7,      2,      56,     3,    288, 176, 1},
+        {8,   8,      3,      64,     4,    272, 144, 2},
+        {12,  12,     3,      96,     6,    208, 40,  3},
+        {16,  16,     3,      128,    8,    144, 40,  4},
+        {23,  23,     3,      184,    8,    40,  40,  5},
     };
+    // clang-format on
     for (const Row& row : rows) {
         cSpider::setWaveVariables(row.wave);
         cSpiderFire::setWaveVariables(row.wave);
