@@ -408,5 +408,37 @@ TEST_F(Hits, EveryPairOfActorsMeetsAsTheTableSays) {
     }
 }
 
+// --- Whole frames ----------------------------------------------------------------------
+
+TEST_F(Hits, InPlayAVolleyShootsDownAHoveringSpider) {
+    plat_test_use_injected_input();
+    DInput_Init();
+    DI_Init_Keyboard();
+    DI_Init_Mouse();
+    cBaseFire::master_base_fire.yv = 15;  // the launch speed, as loading leaves it
+    cSpider::this_wave = 1000;            // the wave never ends...
+    cSpider::allowed_onscreen = 0;        // ...and with one spider active releases none
+    extra_life_val = next_extra_life_awarded = 10000;
+    cSpider& s = spider_at(0, FLYING, 305, 200);
+    // The left barrel's shot leaves from (319, 425) straight up, 15 pixels a frame at first.
+    plat_test_key(DIK_SPACE, true);
+    Game_Main(nullptr);
+    plat_test_release_keys();
+    int frame = 1;
+    while (s.isFlying() && frame < 100) {
+        Game_Main(nullptr);
+        ++frame;
+    }
+    EXPECT_TRUE(s.isDying());
+    EXPECT_EQ(frame, 16) << "rising 7 frames at 15, 8 at 12, then hitting at y 215";
+    EXPECT_EQ(score, 200u);
+    EXPECT_TRUE(base_fire[0].isDead()) << "the left shot was used up";
+    EXPECT_TRUE(base_fire[1].isAlive()) << "the right shot passed beside the spider";
+    DI_Release_Keyboard();
+    DI_Release_Mouse();
+    DInput_Shutdown();
+    plat_test_use_real_input();
+}
+
 }  // namespace
 }  // namespace zorblets
