@@ -75,9 +75,10 @@ bool readable_layout(const BITMAPINFOHEADER& info, long file_bytes, long headers
     if (info.biCompression != 0) return false;
     if (info.biBitCount != 8 && info.biBitCount != 16 && info.biBitCount != 24) return false;
     if (info.biWidth <= 0 || info.biHeight <= 0) return false;
-    const long long row_bytes = static_cast<long long>(info.biWidth) * (info.biBitCount / 8);
-    const long long image_bytes = row_bytes * info.biHeight;
     if (info.biSizeImage == 0 || info.biSizeImage > INT_MAX / 2) return false;
+    const long long row_bytes = static_cast<long long>(info.biWidth) * (info.biBitCount / 8);
+    if (row_bytes > info.biSizeImage) return false;  // and so the product below cannot overflow
+    const long long image_bytes = row_bytes * info.biHeight;
     if (image_bytes > info.biSizeImage) return false;
     // Rows of a length that is not a multiple of 4 are padded in a standard file: only a
     // file holding exactly the unpadded rows is read.
@@ -139,8 +140,7 @@ int Load_Bitmap_File(BITMAP_FILE_PTR bitmap, const char* filename) {
         // Blue, green, red to 5 bits each, red highest.
         for (long i = 0; i < static_cast<long>(width) * height; ++i) {
             const UCHAR* bgr = raw.get() + 3 * i;
-            const USHORT pixel =
-                static_cast<USHORT>((bgr[0] >> 3) + ((bgr[1] >> 3) << 5) + ((bgr[2] >> 3) << 10));
+            const USHORT pixel = static_cast<USHORT>((bgr[0] >> 3) + ((bgr[1] >> 3) << 5) + ((bgr[2] >> 3) << 10));
             std::memcpy(pixels.get() + 2 * i, &pixel, sizeof pixel);
         }
         info.biBitCount = 16;

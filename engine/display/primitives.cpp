@@ -113,10 +113,18 @@ void clip_endpoint(int code, bool first, long long x, long long y, long long ox,
     cx = x;
     cy = y;
     switch (code) {
-        case CODE_N: on_row(min_clip_y, first); break;
-        case CODE_S: on_row(max_clip_y, first); break;
-        case CODE_W: on_column(min_clip_x, first); break;
-        case CODE_E: on_column(max_clip_x, first); break;
+        case CODE_N:
+            on_row(min_clip_y, first);
+            break;
+        case CODE_S:
+            on_row(max_clip_y, first);
+            break;
+        case CODE_W:
+            on_column(min_clip_x, first);
+            break;
+        case CODE_E:
+            on_column(max_clip_x, first);
+            break;
         case CODE_N | CODE_E:
             on_row(min_clip_y, true);
             if (outside_columns()) on_column(max_clip_x, true);
@@ -133,7 +141,8 @@ void clip_endpoint(int code, bool first, long long x, long long y, long long ox,
             on_row(max_clip_y, true);
             if (outside_columns()) on_column(min_clip_x, true);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -170,8 +179,7 @@ int Draw_Rectangle(int x1, int y1, int x2, int y2, int color, LPDIRECTDRAWSURFAC
     return 1;
 }
 
-int Color_Scan(int x1, int y1, int x2, int y2, UCHAR scan_start, UCHAR scan_end, UCHAR* scan_buffer,
-               int scan_lpitch) {
+int Color_Scan(int x1, int y1, int x2, int y2, UCHAR scan_start, UCHAR scan_end, UCHAR* scan_buffer, int scan_lpitch) {
     if (!scan_buffer || screen_width <= 0 || screen_height <= 0) return 0;
     x1 = std::clamp(x1, 0, screen_width - 1);
     x2 = std::clamp(x2, 0, screen_width - 1);

@@ -10,15 +10,18 @@ namespace {
 constexpr DWORD STEP_MS = 12;
 
 // How one colour component moves in one step of a fade.
-enum class Move { Keep, Darken, Down, Up, Rise };
+enum class Move { Darken, Down, Up, Rise };
 
 UCHAR moved(UCHAR c, Move move) {
     switch (move) {
-        case Move::Darken: return static_cast<UCHAR>(c > 4 ? c - 3 : 0);
-        case Move::Down: return static_cast<UCHAR>(std::max(c - 4, 0));
-        case Move::Up: return static_cast<UCHAR>(std::min(c + 4, 255));
-        case Move::Rise: return static_cast<UCHAR>(std::min(c + 6, 255));
-        case Move::Keep: break;
+        case Move::Darken:
+            return static_cast<UCHAR>(c > 4 ? c - 3 : 0);
+        case Move::Down:
+            return static_cast<UCHAR>(std::max(c - 4, 0));
+        case Move::Up:
+            return static_cast<UCHAR>(std::min(c + 4, 255));
+        case Move::Rise:
+            return static_cast<UCHAR>(std::min(c + 6, 255));
     }
     return c;
 }

@@ -31,11 +31,11 @@ struct BmpSpec {
     int width = 4;
     int height = 2;
     int bits = 8;
-    Bytes pixels;          // as stored in the file: bottom row first
-    int size_image = -1;   // biSizeImage; -1: the size of pixels
+    Bytes pixels;         // as stored in the file: bottom row first
+    int size_image = -1;  // biSizeImage; -1: the size of pixels
     int compression = 0;
     int info_size = 40;
-    Bytes gap;             // bytes between the palette and the pixel data
+    Bytes gap;  // bytes between the palette and the pixel data
 };
 
 // File header, information header, for 8 bits a palette whose entry i is stored as blue i,
@@ -69,8 +69,8 @@ std::string write_temp(const Bytes& bytes) {
     const std::string path = testing::TempDir() + "zorblets_" +
                              testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                              std::to_string(getpid()) + ".bmp";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -230,6 +230,10 @@ std::vector<Damage> damaged_files() {
     wide24.pixels = Bytes(6, 7);
     wide24.size_image = 8;  // its single row padded to 8 bytes
     wide24.pixels.resize(8);
+    BmpSpec deep24;
+    deep24.bits = 24;
+    deep24.pixels = Bytes(24, 7);
+    const Bytes good24 = make_bmp(deep24);
     return {
         {"empty file", {}},
         {"shorter than the file header", truncated(good, 10)},
@@ -245,6 +249,7 @@ std::vector<Damage> damaged_files() {
         {"top-down rows (negative height)", with32(good, 22, static_cast<unsigned>(-2))},
         {"width x height overflows 32 bits", with32(with32(good, 18, 0x10000), 22, 0x10000)},
         {"huge width, small data", with32(good, 18, 0x7FFFFFFC)},
+        {"width x height x 3 overflows 64 bits", with32(with32(good24, 18, 0x7FFFFFFC), 22, 0x7FFFFFFF)},
         {"rows with padding", make_bmp(odd)},
         {"24-bit rows with padding", make_bmp(wide24)},
         {"run-length compression", make_bmp(rle)},
@@ -377,13 +382,10 @@ TEST(BitmapImage, CellsAndAbsolutePositionsStartWhereTheyShould) {
 TEST(BitmapImage, CutsReachingOutsideThePictureAreRefused) {
     Picture picture(64, 40);
     const Cut cuts[] = {
-        {32, 32, 1, 0, BITMAP_EXTRACT_MODE_CELL},   // starts at x 34, ends past 64
-        {32, 32, 0, 1, BITMAP_EXTRACT_MODE_CELL},
-        {10, 10, 55, 0, BITMAP_EXTRACT_MODE_ABS},
-        {10, 10, 0, 31, BITMAP_EXTRACT_MODE_ABS},
-        {10, 10, -1, 0, BITMAP_EXTRACT_MODE_ABS},
-        {10, 10, 0, -5, BITMAP_EXTRACT_MODE_CELL},
-        {10, 10, 0x7FFFFFFF, 0x7FFFFFFF, BITMAP_EXTRACT_MODE_CELL},
+        {32, 32, 1, 0, BITMAP_EXTRACT_MODE_CELL},  // starts at x 34, ends past 64
+        {32, 32, 0, 1, BITMAP_EXTRACT_MODE_CELL},  {10, 10, 55, 0, BITMAP_EXTRACT_MODE_ABS},
+        {10, 10, 0, 31, BITMAP_EXTRACT_MODE_ABS},  {10, 10, -1, 0, BITMAP_EXTRACT_MODE_ABS},
+        {10, 10, 0, -5, BITMAP_EXTRACT_MODE_CELL}, {10, 10, 0x7FFFFFFF, 0x7FFFFFFF, BITMAP_EXTRACT_MODE_CELL},
         {65, 1, 0, 0, BITMAP_EXTRACT_MODE_ABS},
     };
     for (const Cut& c : cuts) {
@@ -457,8 +459,8 @@ TEST(BitmapDraw, OnlyThePartOnThePageIsDrawn) {
         int x, y;
         int drawn;  // pixels of the 2 x 2 image that land on the page
     };
-    for (const Place& p : {Place{-1, -1, 1}, Place{639, 479, 1}, Place{638, 0, 4}, Place{640, 10, 0},
-                           Place{10, -2, 0}, Place{-100000, 0x7FFFFFF0, 0}}) {
+    for (const Place& p : {Place{-1, -1, 1}, Place{639, 479, 1}, Place{638, 0, 4}, Place{640, 10, 0}, Place{10, -2, 0},
+                           Place{-100000, 0x7FFFFFF0, 0}}) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
         Image im;
         make_checker(im, p.x, p.y);
