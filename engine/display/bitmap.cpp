@@ -110,7 +110,7 @@ int Load_Bitmap_File(BITMAP_FILE_PTR bitmap, const char* filename) {
     BITMAPINFOHEADER& info = bitmap->bitmapinfoheader;
     info = decode_info_header(info_bytes);
     // Later header versions are longer; their palette follows the whole header.
-    if (info.biSize < INFO_HEADER_BYTES || info.biSize > static_cast<DWORD>(file_bytes)) return 0;
+    if (info.biSize < INFO_HEADER_BYTES || info.biSize > file_bytes) return 0;
     long headers_end = FILE_HEADER_BYTES + static_cast<long>(info.biSize);
     if (std::fseek(fp.get(), headers_end, SEEK_SET) != 0) return 0;
 
