@@ -295,8 +295,9 @@ unsigned long plat_demo_frames() { return frames; }
 void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip) {
     if (mode == DemoMode::off || !pixels) return;
     if (flip) ++frames;
-    // Four independent multiply-xor lanes over 32-byte blocks: cheap enough for every frame
-    // of a timed replay.
+    // Four independent xor-multiply lanes over 32-byte blocks: cheap enough for every frame
+    // of a timed replay. Each step is a bijection of the lane, so a page that differs from
+    // another in a single word always changes the hash.
     constexpr std::uint64_t PRIME = 0x100000001b3ull;
     std::uint64_t lane[4] = {page_hash, page_hash ^ 1, page_hash ^ 2, page_hash ^ 3};
     for (int y = 0; y < height; ++y) {
@@ -307,7 +308,6 @@ void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, 
                 std::uint64_t w;
                 std::memcpy(&w, row + x + 8 * i, 8);
                 lane[i] = (lane[i] ^ w) * PRIME;
-                lane[i] ^= lane[i] >> 29;
             }
         }
         for (; x < width; ++x) lane[0] = (lane[0] ^ row[x]) * PRIME;

@@ -196,7 +196,8 @@ void plat_present_now() {
 }
 
 void plat_present_if_due() {
-    if (!front_page || !device || !device->mode_set) return;
+    // Headless there is no screen to refresh: the pages alone are the picture.
+    if (!front_page || !device || !device->mode_set || plat_options().headless) return;
     // A locked front page is being drawn into directly (the transitions): keep showing it.
     if (!screen_dirty && !front_page->locked) return;
     if (SDL_GetPerformanceCounter() - last_present_ticks < refresh_interval) return;

@@ -1,8 +1,10 @@
 // Text for the drawing contexts: DejaVu Sans Bold at 12 points through SDL_ttf, rendered
 // without anti-aliasing so that every glyph pixel is exactly one palette index. At this
 // size a character averages about 7 pixels, the width the game's centring assumes.
+#include <array>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "engine/platform/display_internal.h"
 
@@ -59,6 +61,49 @@ TTF_Font* the_font() {
     return font;
 }
 
+// The glyph masks of recently drawn texts. The game draws the same few strings again and
+// again (a countdown dot on every pass of the title screen's loop, banners each frame in a
+// new colour), and rendering through the font is by far the dearest part of a frame.
+struct RenderedText {
+    std::string text;
+    int width = 0;
+    int height = 0;
+    std::vector<UCHAR> mask;  // non-zero where a glyph pixel is
+    unsigned long last_used = 0;
+};
+std::array<RenderedText, 32> rendered;
+unsigned long render_clock = 0;
+
+const RenderedText* render(TTF_Font* f, const char* text) {
+    ++render_clock;
+    RenderedText* oldest = &rendered[0];
+    for (RenderedText& r : rendered) {
+        if (r.last_used && r.text == text) {
+            r.last_used = render_clock;
+            return &r;
+        }
+        if (r.last_used < oldest->last_used) oldest = &r;
+    }
+    // The engine's texts are single-byte (Latin-1) strings, like the ANSI text calls'.
+    SDL_Surface* glyphs = TTF_RenderText_Solid(f, text, SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return nullptr;
+    RenderedText& r = *oldest;
+    r.text = text;
+    r.width = glyphs->w;
+    r.height = glyphs->h;
+    r.mask.assign(static_cast<size_t>(r.width) * r.height, 0);
+    // Solid rendering gives an 8-bit surface: 0 the background, anything else a glyph.
+    if (SDL_MUSTLOCK(glyphs)) SDL_LockSurface(glyphs);
+    for (int gy = 0; gy < r.height; ++gy) {
+        const auto* src = static_cast<const UCHAR*>(glyphs->pixels) + static_cast<size_t>(gy) * glyphs->pitch;
+        for (int gx = 0; gx < r.width; ++gx) r.mask[static_cast<size_t>(gy) * r.width + gx] = src[gx] ? 1 : 0;
+    }
+    if (SDL_MUSTLOCK(glyphs)) SDL_UnlockSurface(glyphs);
+    SDL_FreeSurface(glyphs);
+    r.last_used = render_clock;
+    return &r;
+}
+
 #endif
 
 }  // namespace
@@ -69,25 +114,20 @@ bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
 #ifdef ZORBLETS_HAVE_TTF
     TTF_Font* f = the_font();
     if (!f) return false;
-    // The engine's texts are single-byte (Latin-1) strings, like the ANSI text calls'.
-    SDL_Surface* glyphs = TTF_RenderText_Solid(f, text, SDL_Color{255, 255, 255, 255});
+    const RenderedText* glyphs = render(f, text);
     if (!glyphs) return false;
     DDSurface& target = *dc->surface;
     const UCHAR index = nearest_index(*plat_palette_for(&target), dc->text_rgb);
-    // Solid rendering gives an 8-bit surface: 0 the background, anything else a glyph.
-    if (SDL_MUSTLOCK(glyphs)) SDL_LockSurface(glyphs);
-    for (int gy = 0; gy < glyphs->h; ++gy) {
+    for (int gy = 0; gy < glyphs->height; ++gy) {
         const long long ty = static_cast<long long>(y) + gy;
         if (ty < 0 || ty >= target.height) continue;
-        const auto* src = static_cast<const UCHAR*>(glyphs->pixels) + static_cast<size_t>(gy) * glyphs->pitch;
+        const UCHAR* src = glyphs->mask.data() + static_cast<size_t>(gy) * glyphs->width;
         UCHAR* dest = target.pixels.get() + static_cast<size_t>(ty) * target.pitch;
-        for (int gx = 0; gx < glyphs->w; ++gx) {
+        for (int gx = 0; gx < glyphs->width; ++gx) {
             const long long tx = static_cast<long long>(x) + gx;
             if (src[gx] && tx >= 0 && tx < target.width) dest[tx] = index;
         }
     }
-    if (SDL_MUSTLOCK(glyphs)) SDL_UnlockSurface(glyphs);
-    SDL_FreeSurface(glyphs);
     return true;
 #else
     (void)x;

@@ -21,6 +21,7 @@ protected:
         backdrop.attr |= BITMAP_ATTR_LOADED;
         init_game();
         game_status = in_progress;
+        cSpider::this_wave = 1000;  // a wave that does not end under the test
     }
     void TearDown() override {
         Destroy_Bitmap(&backdrop);
