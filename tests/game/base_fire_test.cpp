@@ -13,22 +13,34 @@
 namespace zorblets {
 namespace {
 
-// The sprite sheets, loaded once for the whole test program as the game loads them.
-void load_actors_once() {
-    if (base_ship.the_BOB.images[0] && base_fire[0].the_BOB.images[0]) return;
+// The ship's and the shots' sprite sheets, loaded as the game loads them, and released
+// again afterwards so that every test starts from nothing.
+void load_actors() {
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(ZORBLETS_DATA_DIR), 0);
+    ASSERT_EQ(chdir(test_data_file("")), 0);
     char message[300];
     ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
+    cBaseFire::count = -1;
     base_ship.loadBOB();
     for (auto& f : base_fire) f.loadBOB();
     ASSERT_EQ(chdir(cwd), 0);
 }
 
+void release_actors() {
+    for (auto& f : base_fire) Destroy_BOB2(f.get_pBOB());
+    // The ship and the master own the frames.
+    Destroy_BOB(base_ship.get_pBOB());
+    Destroy_BOB(&cBaseFire::master_base_fire);
+    base_ship.the_BOB = BOB_TYP{};
+    for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
+    cBaseFire::master_base_fire = BOB_TYP{};
+    cBaseFire::count = -1;
+}
+
 // A game in progress in a wave that neither releases spiders nor ends, with injected input
 // and a silent sound table that records what plays.
-class BaseFire : public DisplayTest {
+class BaseFireFlight : public DisplayTest {
 protected:
     void SetUp() override {
         DisplayTest::SetUp();
@@ -36,6 +48,8 @@ protected:
         ASSERT_EQ(DInput_Init(), 1);
         ASSERT_EQ(DI_Init_Keyboard(), 1);
         ASSERT_EQ(DI_Init_Mouse(), 1);
+        // Without a joystick its snapshot is never read: clear what an earlier test left.
+        std::memset(&joy_state, 0, sizeof joy_state);
 
         plat_test_sound_offline(11025);
         ASSERT_EQ(DSound_Init(), 1);
@@ -47,7 +61,7 @@ protected:
         ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
         std::memset(backdrop.buffer, 5, 640 * 480);
         backdrop.attr |= BITMAP_ATTR_LOADED;
-        load_actors_once();
+        load_actors();
 
         std::srand(1);
         init_game();
@@ -60,7 +74,11 @@ protected:
         extra_life_val = next_extra_life_awarded = 1000000;
     }
     void TearDown() override {
+        release_actors();
         cSpider::this_wave = 0;
+        demo = DEMO_OFF;
+        for (auto& s : base_fire_sound) s.sound = 0;
+        base_hit_sound.sound = 0;
         DI_Release_Mouse();
         DI_Release_Keyboard();
         DInput_Shutdown();
@@ -94,7 +112,7 @@ int flight_yv(int frame) {
     return 0;
 }
 
-TEST_F(BaseFire, AShotFromTheLowestPointRisesHangsAtSeventyTwoAndFallsOut) {
+TEST_F(BaseFireFlight, AShotFromTheLowestPointRisesHangsAtSeventyTwoAndFallsOut) {
     // Fire once from (320, 429), then run away to the left so that the shot falls clear.
     plat_test_key(DIK_SPACE, true);
     frame();
@@ -130,7 +148,7 @@ TEST_F(BaseFire, AShotFromTheLowestPointRisesHangsAtSeventyTwoAndFallsOut) {
     EXPECT_TRUE(base_ship.isAlive());
 }
 
-TEST_F(BaseFire, AShotFromTheHighestPointHangsAtThree) {
+TEST_F(BaseFireFlight, AShotFromTheHighestPointHangsAtThree) {
     base_ship.setDead();  // nothing to land on
     base_fire[0].start_new_base_fire(100, 356, 0);
     int highest = 1000;
@@ -141,7 +159,7 @@ TEST_F(BaseFire, AShotFromTheHighestPointHangsAtThree) {
     EXPECT_EQ(highest, 3);
 }
 
-TEST_F(BaseFire, ALeaningShotDriftsTwoPixelsEveryFrame) {
+TEST_F(BaseFireFlight, ALeaningShotDriftsTwoPixelsEveryFrame) {
     base_ship.setDead();
     base_fire[0].start_new_base_fire(100, 400, 2);
     base_fire[1].start_new_base_fire(500, 400, -2);
@@ -152,7 +170,7 @@ TEST_F(BaseFire, ALeaningShotDriftsTwoPixelsEveryFrame) {
     }
 }
 
-TEST_F(BaseFire, TheFallingShotDestroysTheShipStillUnderIt) {
+TEST_F(BaseFireFlight, TheFallingShotDestroysTheShipStillUnderIt) {
     plat_test_key(DIK_SPACE, true);
     frame();
     plat_test_key(DIK_SPACE, false);
@@ -172,7 +190,7 @@ TEST_F(BaseFire, TheFallingShotDestroysTheShipStillUnderIt) {
     EXPECT_FALSE(sounding(fire_sound)) << "every sound stops";
 }
 
-TEST_F(BaseFire, InADemoTheFallingShotEndsAndTheShipIsUnharmed) {
+TEST_F(BaseFireFlight, InADemoTheFallingShotEndsAndTheShipIsUnharmed) {
     demo = DEMO_ON;
     base_ship.setX(200);
     base_fire[0].start_new_base_fire(204, 429, 0);
@@ -185,7 +203,7 @@ TEST_F(BaseFire, InADemoTheFallingShotEndsAndTheShipIsUnharmed) {
     EXPECT_TRUE(sounding(fire_sound)) << "nothing is stopped";
 }
 
-TEST_F(BaseFire, OnlyAFallingShotOverlappingALiveShipHitsIt) {
+TEST_F(BaseFireFlight, OnlyAFallingShotOverlappingALiveShipHitsIt) {
     struct Case {
         int ship_state;
         int dx, dy;  // shot position relative to the ship
@@ -214,7 +232,7 @@ TEST_F(BaseFire, OnlyAFallingShotOverlappingALiveShipHitsIt) {
     }
 }
 
-TEST_F(BaseFire, AShotLeavingTheSidesEndsInItsFirstFrameAfterBeingDrawnOnce) {
+TEST_F(BaseFireFlight, AShotLeavingTheSidesEndsInItsFirstFrameAfterBeingDrawnOnce) {
     // Ship at the left limit moving left: the left shot starts at x 2 and moves to 0.
     base_ship.setX(3);
     plat_test_key(DIK_Z, true);
@@ -244,7 +262,7 @@ TEST_F(BaseFire, AShotLeavingTheSidesEndsInItsFirstFrameAfterBeingDrawnOnce) {
     EXPECT_EQ(base_fire[1].getX(), 632);
 }
 
-TEST_F(BaseFire, TheEdgesOfThePlayArea) {
+TEST_F(BaseFireFlight, TheEdgesOfThePlayArea) {
     struct Case {
         int x, y, xv, yv;
         bool alive;  // after one pass
@@ -263,7 +281,7 @@ TEST_F(BaseFire, TheEdgesOfThePlayArea) {
     }
 }
 
-TEST_F(BaseFire, FallingSpeedKeepsGrowing) {
+TEST_F(BaseFireFlight, FallingSpeedKeepsGrowing) {
     base_ship.setDead();
     base_fire[0].start_new_base_fire(300, -100000, 0);
     base_fire[0].the_BOB.yv = -1;

@@ -14,17 +14,29 @@
 namespace zorblets {
 namespace {
 
-// The sprite sheets, loaded once for the whole test program as the game loads them.
-void load_actors_once() {
-    if (base_ship.the_BOB.images[0] && base_fire[0].the_BOB.images[0]) return;
+// The ship's and the shots' sprite sheets, loaded as the game loads them, and released
+// again afterwards so that every test starts from nothing.
+void load_actors() {
     char cwd[PATH_MAX];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(ZORBLETS_DATA_DIR), 0);
+    ASSERT_EQ(chdir(test_data_file("")), 0);
     char message[300];
     ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
+    cBaseFire::count = -1;
     base_ship.loadBOB();
     for (auto& f : base_fire) f.loadBOB();
     ASSERT_EQ(chdir(cwd), 0);
+}
+
+void release_actors() {
+    for (auto& f : base_fire) Destroy_BOB2(f.get_pBOB());
+    // The ship and the master own the frames.
+    Destroy_BOB(base_ship.get_pBOB());
+    Destroy_BOB(&cBaseFire::master_base_fire);
+    base_ship.the_BOB = BOB_TYP{};
+    for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
+    cBaseFire::master_base_fire = BOB_TYP{};
+    cBaseFire::count = -1;
 }
 
 // A game in progress on the first frame of a wave that neither releases spiders nor ends,
@@ -37,6 +49,8 @@ protected:
         ASSERT_EQ(DInput_Init(), 1);
         ASSERT_EQ(DI_Init_Keyboard(), 1);
         ASSERT_EQ(DI_Init_Mouse(), 1);
+        // Without a joystick its snapshot is never read: clear what an earlier test left.
+        std::memset(&joy_state, 0, sizeof joy_state);
 
         plat_test_sound_offline(11025);
         ASSERT_EQ(DSound_Init(), 1);
@@ -50,7 +64,7 @@ protected:
         ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
         std::memset(backdrop.buffer, 5, 640 * 480);
         backdrop.attr |= BITMAP_ATTR_LOADED;
-        load_actors_once();
+        load_actors();
 
         std::srand(1);
         init_game();
@@ -63,7 +77,11 @@ protected:
         extra_life_val = next_extra_life_awarded = 1000000;
     }
     void TearDown() override {
+        release_actors();
         cSpider::this_wave = 0;
+        demo = DEMO_OFF;
+        for (auto& s : base_fire_sound) s.sound = 0;
+        base_hit_sound.sound = 0;
         DI_Release_Joystick();
         DI_Release_Mouse();
         DI_Release_Keyboard();
