@@ -1,5 +1,6 @@
 // The base cannon: steering and firing by the player or the demo pilot, its firing cycle,
 // its death and its drawing.
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/game.h"
@@ -18,14 +19,12 @@ constexpr int BASE_MIN_Y = 360, BASE_MAX_Y = 429;
 // Sideways speed given to shots fired while the ship moves.
 constexpr int FIRE_LEAN = 2;
 
-// Frames of the dying sequence after the frame of the hit, less one.
+// The dying sequence ends when its counter passes this, 29 frames after the hit.
 constexpr int DEAD_CYCLE_FRAMES = 28;
 
 constexpr int NO_SECOND_FIRE = 99;
 
 bool key_held(int dik) { return keyboard_state[dik] != 0; }
-
-int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 bool fire_requested(int demo_flag) {
     if (demo_flag == DEMO_ON) return std::rand() % 10 == 0;
@@ -77,7 +76,8 @@ void cBase::move(int demo_flag) {
         if (key_held(DIK_K) || joy_state.lY < -JOY_THRESHOLD) b.y -= b.yv;
         if (key_held(DIK_M) || joy_state.lY > JOY_THRESHOLD) b.y += b.yv;
     } else {
-        // A random wander; the edge tests see the position before the clamp below.
+        // A random wander. It turns back at bounds of its own, just outside the strip, as they
+        // stand before the clamp below.
         b.x += demo_vel_x;
         b.y += demo_vel_y;
         if (std::rand() % 20 == 0) demo_vel_x = 6 - std::rand() % 13;
@@ -87,8 +87,8 @@ void cBase::move(int demo_flag) {
         if (b.y <= BASE_MIN_Y) demo_vel_y = std::rand() % 3 + 1;
         if (b.y >= BASE_MAX_Y) demo_vel_y = -(std::rand() % 3 + 1);
     }
-    b.x = clamp(b.x, BASE_MIN_X, BASE_MAX_X);
-    b.y = clamp(b.y, BASE_MIN_Y, BASE_MAX_Y);
+    b.x = std::clamp(b.x, BASE_MIN_X, BASE_MAX_X);
+    b.y = std::clamp(b.y, BASE_MIN_Y, BASE_MAX_Y);
 }
 
 int cBase::animate_and_check_second_fire() {
