@@ -4,6 +4,7 @@
 // own 20 ms wait runs on the virtual clock and costs nothing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,18 +72,40 @@ void fill_the_screen() {
     base_ship.setY(429);
 }
 
+// The floor: what any frame costs, a page copied in and shown.
+void frame_floor(const std::vector<UCHAR>& page) {
+    UCHAR* back = DD_Lock_Back_Surface();
+    for (int y = 0; y < 480; ++y) std::memcpy(back + y * back_lpitch, page.data() + y * 640, 640);
+    DD_Unlock_Back_Surface();
+    DD_Flip();
+    plat_present_now();
+}
+
+// Reports the frame's cost against the floor measured in the same run (goal: at most 2x).
 void BM_HeaviestFrame(benchmark::State& state) {
     if (!game_up()) {
         state.SkipWithError("no game data");
         return;
     }
+    std::vector<UCHAR> page(640 * 480, 3);
+    double frame_seconds = 0, floor_seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fill_the_screen();
         state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         Game_Main(nullptr);
         plat_present_now();
+        auto t1 = std::chrono::steady_clock::now();
+        frame_floor(page);
+        auto t2 = std::chrono::steady_clock::now();
+        frame_seconds += std::chrono::duration<double>(t1 - t0).count();
+        floor_seconds += std::chrono::duration<double>(t2 - t1).count();
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frame_seconds / n * 1e6;
+    state.counters["floor_us"] = floor_seconds / n * 1e6;
+    state.counters["frame_per_floor"] = floor_seconds > 0 ? frame_seconds / floor_seconds : 0;
 }
 BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMicrosecond);
 
@@ -92,14 +115,21 @@ void BM_FrameFloor(benchmark::State& state) {
         return;
     }
     std::vector<UCHAR> page(640 * 480, 3);
-    for (auto _ : state) {
-        UCHAR* back = DD_Lock_Back_Surface();
-        for (int y = 0; y < 480; ++y) std::memcpy(back + y * back_lpitch, page.data() + y * 640, 640);
-        DD_Unlock_Back_Surface();
-        DD_Flip();
-        plat_present_now();
-    }
+    for (auto _ : state) frame_floor(page);
 }
 BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBackdrop(benchmark::State& state) {
+    if (!game_up()) {
+        state.SkipWithError("no game data");
+        return;
+    }
+    BITMAP_FILE file{};
+    for (auto _ : state) {
+        Load_Bitmap_File(&file, "backdrop.bmp");
+        Unload_Bitmap_File(&file);
+    }
+}
+BENCHMARK(BM_LoadBackdrop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
