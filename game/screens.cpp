@@ -88,6 +88,7 @@ struct WaveEndMessage {
 };
 
 // By wave_end_message; the last one stands for every value outside the table.
+// clang-format off
 constexpr WaveEndMessage wave_end_messages[] = {
     {220, "< <   FINISHED 'EM OFF   > >"},
     {210, "< <   GOOD SHOOTIN' THERE   > >"},
@@ -100,6 +101,7 @@ constexpr WaveEndMessage wave_end_messages[] = {
     {230, "< <   MAKE MY DAY   > >"},
     {220, "< <   WELL DONE PLAYER   > >"},
 };
+// clang-format on
 constexpr int NUM_WAVE_END_MESSAGES = sizeof wave_end_messages / sizeof wave_end_messages[0];
 
 const char* const demo_banner = "<<  DEMO MODE (SPACE to end)  >>";
@@ -145,9 +147,15 @@ void show_title_screen() {
     DD_Fill_Surface(lpddsprimary, 1);
     for (const TitleLine& line : title_lines) {
         switch (line.place) {
-            case Place::at_x: Draw_Text_GDI(line.text, line.x, line.y, line.colour, lpddsprimary); break;
-            case Place::left: print_left(line.text, line.y, line.colour); break;
-            case Place::centre: print_centre(line.text, line.y, line.colour); break;
+            case Place::at_x:
+                Draw_Text_GDI(line.text, line.x, line.y, line.colour, lpddsprimary);
+                break;
+            case Place::left:
+                print_left(line.text, line.y, line.colour);
+                break;
+            case Place::centre:
+                print_centre(line.text, line.y, line.colour);
+                break;
         }
     }
 
@@ -189,7 +197,7 @@ void print_status_line(char surface) {
 
     if (end_of_wave_nigh > 0 && demo == DEMO_OFF) {
         const int m = wave_end_message >= 0 && wave_end_message < NUM_WAVE_END_MESSAGES ? wave_end_message
-                                                                                         : NUM_WAVE_END_MESSAGES - 1;
+                                                                                        : NUM_WAVE_END_MESSAGES - 1;
         Draw_Text_GDI(wave_end_messages[m].text, wave_end_messages[m].x, 100, flicker_colour(), lpddsback);
     }
     if (pause == PAUSE_ON) {

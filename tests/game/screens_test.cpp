@@ -53,8 +53,8 @@ Page reference(LPDIRECTDRAWSURFACE surface, int fill, const std::vector<Text>& t
     if (drawn.size() != expected.size()) return ::testing::AssertionFailure() << "pages of different sizes";
     for (size_t i = 0; i < drawn.size(); ++i)
         if (drawn[i] != expected[i])
-            return ::testing::AssertionFailure() << "at (" << i % 640 << ", " << i / 640 << ") colour "
-                                                 << int{drawn[i]} << ", expected " << int{expected[i]};
+            return ::testing::AssertionFailure() << "at (" << i % 640 << ", " << i / 640 << ") colour " << int{drawn[i]}
+                                                 << ", expected " << int{expected[i]};
     return ::testing::AssertionSuccess();
 }
 
@@ -119,8 +119,7 @@ protected:
 // Text placers.
 
 TEST_F(Screens, PrintCentreCountsEveryCharacterAtSevenPixels) {
-    const std::string continue_line =
-        blanks(24) + "('Continue' starts at last completed wave with score at that time)";
+    const std::string continue_line = blanks(24) + "('Continue' starts at last completed wave with score at that time)";
     ASSERT_EQ(continue_line.size(), 90u);
     struct Row {
         std::string text;
@@ -228,16 +227,25 @@ TEST_F(Screens, TitleScreenDrawsEveryLineAndTheCountdownOnColourOne) {
 }
 
 TEST_F(Screens, EveryTitleLineStaysInsideTheScreen) {
-    for (const Text& line : title_lines_given()) {
+    // The right-most glyph pixel of a line drawn alone at x.
+    auto right_edge = [](const Text& line, int x) {
         DD_Fill_Surface(lpddsback, 0);
-        Draw_Text_GDI(line.text.c_str(), line.x, line.y, line.colour, lpddsback);
+        Draw_Text_GDI(line.text.c_str(), x, line.y, line.colour, lpddsback);
         const Page page = snapshot(lpddsback);
         int right = -1;
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                if (page[y * 640 + x]) right = std::max(right, x);
+            for (int column = 0; column < 640; ++column)
+                if (page[y * 640 + column]) right = std::max(right, column);
+        return right;
+    };
+    for (const Text& line : title_lines_given()) {
+        const int right = right_edge(line, line.x);
         EXPECT_GE(right, 0) << line.text;
-        EXPECT_LT(right, 639) << "\"" << line.text << "\" runs off the right edge";
+        // The rule of hyphens is wider than the screen from x 20 and runs to its edge.
+        if (line.text == blanks(16) + std::string(115, '-')) continue;
+        EXPECT_LT(right, 639) << "\"" << line.text << "\" touches the right edge";
+        // Drawn further left, a line that was cut off would show more of itself.
+        EXPECT_EQ(right_edge(line, line.x - 16), right - 16) << "\"" << line.text << "\" runs off the screen";
     }
 }
 
@@ -409,6 +417,7 @@ struct StatusText {
 };
 
 TEST_F(Screens, StatusLineShowsLivesAndAnEightDigitScore) {
+    // clang-format off
     const StatusText rows[] = {
         {3, 0, "3 : 00000000"},
         {1, 50, "1 : 00000050"},
@@ -416,6 +425,7 @@ TEST_F(Screens, StatusLineShowsLivesAndAnEightDigitScore) {
         {12, 99999999, "12 : 99999999"},
         {4, 123456789, "4 : 123456789"},
     };
+    // clang-format on
     for (const StatusText& row : rows) {
         player_lives = player_lives_disp = row.lives;
         score = row.score;
@@ -428,7 +438,8 @@ TEST_F(Screens, StatusLineShowsLivesAndAnEightDigitScore) {
             print_status_line(surface);
             EXPECT_STREQ(buffer, row.text);
             const Page drawn = snapshot(page);
-            EXPECT_TRUE(same_page(drawn, reference(page, 0, {{row.text, 8, 460, 67}}))) << row.text << " on " << surface;
+            EXPECT_TRUE(same_page(drawn, reference(page, 0, {{row.text, 8, 460, 67}})))
+                << row.text << " on " << surface;
             EXPECT_TRUE(same_page(snapshot(other), Page(640 * 480, 0))) << row.text << " on " << surface;
         }
     }
@@ -554,7 +565,8 @@ TEST_F(Screens, TheDemoBannerFlickersOnTheBackPage) {
     const Page back = snapshot(lpddsback);
     std::srand(99);
     const int colour = std::rand() % 214 + 1;
-    EXPECT_TRUE(same_page(back, reference(lpddsback, 0, {{"3 : 00000250", 8, 460, 67}, {demo_banner, 204, 200, colour}})));
+    EXPECT_TRUE(
+        same_page(back, reference(lpddsback, 0, {{"3 : 00000250", 8, 460, 67}, {demo_banner, 204, 200, colour}})));
     EXPECT_TRUE(same_page(snapshot(lpddsprimary), Page(640 * 480, 0)));
 }
 

@@ -38,11 +38,19 @@ int sound_of_member(int i) {
 template <auto& objects>
 Pool pool(const char* name, int first_id, bool panned) {
     using C = std::remove_reference_t<decltype(objects[0])>;
-    return {name,           static_cast<int>(std::size(objects)), &C::master_sound, &C::count, &C::current_sound,
-            &C::next_free_sound, &sound_of_member<objects>, first_id, panned};
+    return {name,
+            static_cast<int>(std::size(objects)),
+            &C::master_sound,
+            &C::count,
+            &C::current_sound,
+            &C::next_free_sound,
+            &sound_of_member<objects>,
+            first_id,
+            panned};
 }
 
 const std::vector<Pool>& pools() {
+    // clang-format off
     static const std::vector<Pool> all = {
         pool<base_fire_sound>("base fire", 2, false),
         pool<spider_start_sound>("spider start", 13, true),
@@ -50,6 +58,7 @@ const std::vector<Pool>& pools() {
         pool<spider_fire_sound>("spider fire", 25, true),
         pool<spider_hit_sound>("spider hit", 36, true),
     };
+    // clang-format on
     return all;
 }
 
