@@ -110,6 +110,7 @@ protected:
         ASSERT_EQ(chdir(cwd), 0);
         ASSERT_TRUE(found) << message;
         init_game();
+        extra_life_val = next_extra_life_awarded = 10000;  // as the title screen leaves them
     }
     void TearDown() override {
         // The sprite records point at frames of this display: release them before it goes.
