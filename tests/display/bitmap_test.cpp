@@ -95,8 +95,9 @@ TEST(BitmapFile, EightBitRowsAreTurnedUprightAndThePaletteConverted) {
     LoadedFile f;
     ASSERT_EQ(f.load(make_bmp(s)), 1);
     EXPECT_EQ(f.pixels(4), (Bytes{3, 4, 1, 2}));
-    EXPECT_EQ(f.file.bitmapinfoheader.biWidth, 2);
-    EXPECT_EQ(f.file.bitmapinfoheader.biBitCount, 8);
+    // The headers are byte-packed as in the file: compare copies (+), not references.
+    EXPECT_EQ(+f.file.bitmapinfoheader.biWidth, 2);
+    EXPECT_EQ(+f.file.bitmapinfoheader.biBitCount, 8);
     // Stored blue 10, green 11, red 12 at entry 10.
     const PALETTEENTRY& e = f.file.palette[10];
     EXPECT_EQ(e.peRed, 12);
@@ -126,7 +127,7 @@ TEST(BitmapFile, TwentyFourBitPixelsBecomeFiveFiveFive) {
     s.pixels = {255, 0, 8, 0, 0, 248, 0, 248, 0, 248, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0};
     LoadedFile f;
     ASSERT_EQ(f.load(make_bmp(s)), 1);
-    EXPECT_EQ(f.file.bitmapinfoheader.biBitCount, 16);
+    EXPECT_EQ(+f.file.bitmapinfoheader.biBitCount, 16);
     std::vector<USHORT> got(8);
     std::memcpy(got.data(), f.file.buffer, 16);
     EXPECT_EQ(got, (std::vector<USHORT>{0x7FFF, 0x0000, 0x7C00, 0x03E0, 0x041F, 0x7C00, 0x03E0, 0x001F}));
@@ -161,7 +162,7 @@ TEST(BitmapFile, LoadingAgainReplacesThePixels) {
     s.width = 8;
     s.pixels = Bytes(16, 2);
     ASSERT_EQ(f.load(make_bmp(s)), 1);
-    EXPECT_EQ(f.file.bitmapinfoheader.biWidth, 8);
+    EXPECT_EQ(+f.file.bitmapinfoheader.biWidth, 8);
     EXPECT_EQ(f.pixels(16), Bytes(16, 2));
 }
 
@@ -175,7 +176,7 @@ TEST(BitmapFile, NotABmpLeavesThePixelsAsTheyWere) {
     other[0] = 'P';
     EXPECT_EQ(f.load(other), 0);
     EXPECT_EQ(f.file.buffer, held);
-    EXPECT_EQ(f.file.bitmapinfoheader.biWidth, 4);
+    EXPECT_EQ(+f.file.bitmapinfoheader.biWidth, 4);
     EXPECT_EQ(Load_Bitmap_File(&f.file, (testing::TempDir() + "no-such-file.bmp").c_str()), 0);
     EXPECT_EQ(f.file.buffer, held);
 }

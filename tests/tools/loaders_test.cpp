@@ -30,9 +30,9 @@ TEST(EngineLoaders, ReadEveryPicture) {
         SCOPED_TRACE(c.name);
         const Picture pic = c.make();
         ASSERT_EQ(Load_Bitmap_File(&bitmap8bit, test_data_file(c.name)), 1);
-        EXPECT_EQ(bitmap8bit.bitmapinfoheader.biWidth, pic.width);
-        EXPECT_EQ(bitmap8bit.bitmapinfoheader.biHeight, pic.height);
-        EXPECT_EQ(bitmap8bit.bitmapinfoheader.biBitCount, 8);
+        EXPECT_EQ(+bitmap8bit.bitmapinfoheader.biWidth, pic.width);
+        EXPECT_EQ(+bitmap8bit.bitmapinfoheader.biHeight, pic.height);
+        EXPECT_EQ(+bitmap8bit.bitmapinfoheader.biBitCount, 8);
         for (int i = 0; i < 256; ++i) {
             const PALETTEENTRY& e = bitmap8bit.palette[i];
             EXPECT_TRUE(e.peRed == pal[i].r && e.peGreen == pal[i].g && e.peBlue == pal[i].b) << "colour " << i;
