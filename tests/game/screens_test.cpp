@@ -22,7 +22,7 @@ using Page = std::vector<UCHAR>;
 
 constexpr long CALENDAR_START = 1000000;
 
-// What the spec'd centring gives for a text: 7 pixels a character, blanks included.
+// Where a centred text starts: 7 pixels a character, blanks included.
 int centred_x(const std::string& text) { return 320 - static_cast<int>(text.size()) * 7 / 2; }
 
 std::string blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
@@ -509,10 +509,10 @@ TEST_F(Screens, EndOfWaveMessagesByNumberAndTheLastForAnyOther) {
             end_of_wave_nigh = nigh;
             DD_Fill_Surface(lpddsback, 0);
             DD_Fill_Surface(lpddsprimary, 0);
-            std::srand(row.number + 7);
+            std::srand(static_cast<unsigned>(row.number) + 7u);
             print_status_line('P');
             const Page drawn = snapshot(lpddsback);
-            std::srand(row.number + 7);
+            std::srand(static_cast<unsigned>(row.number) + 7u);
             const int colour = std::rand() % 214 + 1;  // a new colour at every call
             EXPECT_TRUE(same_page(drawn, reference(lpddsback, 0, {{row.text, row.x, 100, colour}})))
                 << "message " << row.number;
