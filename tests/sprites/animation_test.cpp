@@ -1,5 +1,7 @@
 // Sprite animation: sequences, their selection and speed, and the animation step. Plain
 // records built here; no display is needed.
+#include <cctype>
+#include <string>
 #include <vector>
 
 #include "engine/sprites/sprites.h"
@@ -68,7 +70,14 @@ TEST_P(Animation, ShowsTheseFrames) {
     Destroy_BOB(&bob);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprites, Animation, testing::ValuesIn(cases));
+// Each case is named after its description, so test names stay the same from build to build.
+std::string case_name(const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, Animation, testing::ValuesIn(cases), case_name);
 
 TEST(AnimationSetup, LoadKeepsACopyClosedByMinusOne) {
     BOB bob{};
