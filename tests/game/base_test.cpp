@@ -1,103 +1,33 @@
 // The base cannon: steering by mouse, keys and joystick, the demo pilot, volleys and the
 // firing cycle, the ship hit, the dying sequence and the sparks.
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
 
-// The ship's and the shots' sprite sheets, loaded as the game loads them, and released
-// again afterwards so that every test starts from nothing.
-void load_actors() {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(test_data_file("")), 0);
-    char message[300];
-    ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
-    cBaseFire::count = -1;
-    base_ship.loadBOB();
-    for (auto& f : base_fire) f.loadBOB();
-    ASSERT_EQ(chdir(cwd), 0);
-}
-
-void release_actors() {
-    for (auto& f : base_fire) Destroy_BOB2(f.get_pBOB());
-    // The ship and the master own the frames.
-    Destroy_BOB(base_ship.get_pBOB());
-    Destroy_BOB(&cBaseFire::master_base_fire);
-    base_ship.the_BOB = BOB_TYP{};
-    for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
-    cBaseFire::master_base_fire = BOB_TYP{};
-    cBaseFire::count = -1;
-}
-
 // A game in progress on the first frame of a wave that neither releases spiders nor ends,
 // with injected input and a silent sound table that records what plays.
-class ShipFrame : public DisplayTest {
+class ShipFrame : public LoadedShipTest {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        plat_test_use_injected_input();
-        ASSERT_EQ(DInput_Init(), 1);
-        ASSERT_EQ(DI_Init_Keyboard(), 1);
-        ASSERT_EQ(DI_Init_Mouse(), 1);
-        // Without a joystick its snapshot is never read: clear what an earlier test left.
-        std::memset(&joy_state, 0, sizeof joy_state);
-
-        plat_test_sound_offline(11025);
-        ASSERT_EQ(DSound_Init(), 1);
-        fire_sound = Load_VOC(test_data_file("base_fire.voc"));
-        hit_sound = Load_VOC(test_data_file("base_hit.voc"));
-        ASSERT_GE(fire_sound, 0);
+        LoadedShipTest::SetUp();
         ASSERT_GE(hit_sound, 0);
-        for (auto& s : base_fire_sound) s.sound = fire_sound;
-        base_hit_sound.sound = hit_sound;
-
-        ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-        std::memset(backdrop.buffer, 5, 640 * 480);
-        backdrop.attr |= BITMAP_ATTR_LOADED;
-        load_actors();
-
-        std::srand(1);
-        init_game();
-        game_status = in_progress;
-        end_of_wave_nigh = 0;
-        player_lives_disp = player_lives;
-        cSpider::this_wave = 1000;  // the wave never runs out...
-        cSpider::allowed_onscreen = 0;
-        cSpider::currently_alive = 0;  // ...and wave 0 releases no spider
-        extra_life_val = next_extra_life_awarded = 1000000;
     }
     void TearDown() override {
-        release_actors();
-        cSpider::this_wave = 0;
-        demo = DEMO_OFF;
-        for (auto& s : base_fire_sound) s.sound = 0;
-        base_hit_sound.sound = 0;
+        // These tests may attach a joystick.
         DI_Release_Joystick();
-        DI_Release_Mouse();
-        DI_Release_Keyboard();
-        DInput_Shutdown();
-        plat_test_use_real_input();
-        DSound_Shutdown();
-        plat_test_sound_offline(0);
-        Destroy_Bitmap(&backdrop);
-        DisplayTest::TearDown();
+        LoadedShipTest::TearDown();
     }
 
     static void attach_joystick() {
         plat_test_joystick_attach("Stick");
         ASSERT_EQ(DI_Init_Joystick(-256, 256, -256, 256), 1);
     }
-    static void frame() { Game_Main(nullptr); }
     // Whether the sound started since the last call; each call stops it again.
     static bool started(int id) {
         const bool playing = (Status_Sound(id) & DSBSTATUS_PLAYING) != 0;
@@ -115,9 +45,6 @@ protected:
         base_fire[slot].start_new_base_fire(base_ship.getX() + 4, base_ship.getY(), 0);
         base_fire[slot].the_BOB.yv = -2;
     }
-
-    int fire_sound = -1;
-    int hit_sound = -1;
 };
 
 // ---------------------------------------------------------------------------------------

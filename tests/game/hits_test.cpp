@@ -1,88 +1,18 @@
 // Shots, hits and points: shots against spiders with their scores, spider shots against the
 // ship and base shots, the flight of spider shots, and every pair of actors.
-#include <cstring>
-#include <initializer_list>
 #include <span>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
 
-// Frame n of a kind is a square of colour base + n, so a test sees which frame of which kind
-// stands where.
-constexpr int SPIDER_COLOUR = 100;
-constexpr int SPIDER_FIRE_COLOUR = 140;
-constexpr int BASE_FIRE_COLOUR = 150;
-constexpr int SHIP_COLOUR = 200;
-
-// Copies of the state codes that the checks can take by reference.
-constexpr int INACTIVE = cSpider::SPIDER_INACTIVE;
-constexpr int DESCENDING = cSpider::SPIDER_DESCENDING;
-constexpr int FLYING = cSpider::SPIDER_FLYING;
-constexpr int DYING = cSpider::SPIDER_DYING;
-
-int web_frames[] = {0, 1, 0, 1, 2, 1, 2, 3, 2, 3, 0, 3};
-int flying_frames[] = {4, 6, 5, 6};
-int dying_frames[] = {7, 8, 9, 10, 11, 12, 13};
-int fire_frames[] = {0, 1, 2, 3};
-int up_frames[] = {0, 1, 2, 3, 4, 5, 6, 7};
-int down_frames[] = {8, 9, 10, 11, 12, 13, 14, 15};
-int ok_frames[] = {0, 1, 2, 3, 4, 5};
-int explode_frames[] = {6, 7, 8, 9, 10, 11};
-
-void make_master(BOB_TYP& m, int size_x, int size_y, int frames, int attr, int speed, int colour,
-                 std::initializer_list<std::span<int>> sequences) {
-    Create_BOB(&m, 0, 0, size_x, size_y, frames, attr, DDSCAPS_SYSTEMMEMORY);
-    m.state = 0;
-    for (int f = 0; f < frames; ++f) DD_Fill_Surface(m.images[f], colour + f);
-    Set_Anim_Speed_BOB(&m, speed);
-    int k = 0;
-    for (std::span<int> s : sequences) Load_Animation_BOB(&m, k++, static_cast<int>(s.size()), s.data());
-}
-
 // The actors with the records that loading gives them (plain coloured frames instead of
 // pictures), and a game in progress at wave 5 with every actor free and the ship alive.
-class Hits : public DisplayTest {
+class Hits : public PlainActorsTest {
 protected:
-    BOB_TYP spider_master{}, spider_fire_master{}, base_fire_master{}, ship_master{};
+    Hits() : PlainActorsTest(Scope::actors_only) {}
 
-    void SetUp() override {
-        DisplayTest::SetUp();
-        make_master(spider_master, 32, 32, 14, 20, 0, SPIDER_COLOUR, {web_frames, flying_frames, dying_frames});
-        make_master(spider_fire_master, 16, 16, 4, 18, 1, SPIDER_FIRE_COLOUR, {fire_frames});
-        make_master(base_fire_master, 8, 16, 16, 20, 1, BASE_FIRE_COLOUR, {up_frames, down_frames});
-        make_master(ship_master, 32, 32, 12, 20, 1, SHIP_COLOUR, {ok_frames, explode_frames});
-        for (auto& s : spider) Clone_BOB(&spider_master, s.get_pBOB());
-        for (auto& f : spider_fire) Clone_BOB(&spider_fire_master, f.get_pBOB());
-        for (auto& f : base_fire) Clone_BOB(&base_fire_master, f.get_pBOB());
-        Clone_BOB(&ship_master, base_ship.get_pBOB());
-        Set_Vel_BOB(base_ship.get_pBOB(), 6, 6);
-
-        init_game();
-        wave = 5;
-        cSpider::setWaveVariables(wave);
-        cSpiderFire::setWaveVariables(wave);
-        game_status = in_progress;
-        DD_Fill_Surface(lpddsback, 0);
-    }
-    void TearDown() override {
-        // Nothing may point at the frames released below.
-        for (auto& s : spider) s.the_BOB = BOB_TYP{};
-        for (auto& f : spider_fire) f.the_BOB = BOB_TYP{};
-        for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
-        base_ship.the_BOB = BOB_TYP{};
-        for (BOB_TYP* m : {&spider_master, &spider_fire_master, &base_fire_master, &ship_master}) Destroy_BOB(m);
-        demo = DEMO_OFF;
-        DisplayTest::TearDown();
-    }
-
-    static void place(cBOB& actor, int state, int x, int y, int xv = 0, int yv = 0) {
-        actor.the_BOB.state = state;
-        Set_Pos_BOB(actor.get_pBOB(), x, y);
-        Set_Vel_BOB(actor.get_pBOB(), xv, yv);
-    }
     // A spider in the given state that neither changes direction nor fires for a long while.
     static cSpider& spider_at(int i, int state, int x, int y) {
         place(spider[i], state, x, y);
@@ -100,12 +30,6 @@ protected:
         check_for_spider_hit();
         move_draw_check_spiders();
         draw_spider_fire_and_check_ship_hit();
-    }
-    static UCHAR back_pixel(int x, int y) {
-        UCHAR* p = DD_Lock_Back_Surface();
-        const UCHAR v = p[y * back_lpitch + x];
-        DD_Unlock_Back_Surface();
-        return v;
     }
     static int in_flight(std::span<cBaseFire> shots) {
         int n = 0;

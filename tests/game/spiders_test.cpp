@@ -1,47 +1,15 @@
 // The spiders: release at the top, descent on the web and launch, flight with its bounces,
 // firing, ramming and the last dying frame; the routines in frame order and whole frames.
 #include <cstdlib>
-#include <cstring>
-#include <initializer_list>
-#include <span>
 #include <vector>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
 
-// Frame n of a kind is a square of colour base + n, so a test sees which frame of which kind
-// stands where.
-constexpr int SPIDER_COLOUR = 100;
-constexpr int SPIDER_FIRE_COLOUR = 140;
-constexpr int BASE_FIRE_COLOUR = 150;
-constexpr int SHIP_COLOUR = 200;
+// The colour the game draws a web in.
 constexpr int WEB = 180;
-
-// Copies of the state codes that the checks can take by reference.
-constexpr int DESCENDING = cSpider::SPIDER_DESCENDING;
-constexpr int FLYING = cSpider::SPIDER_FLYING;
-
-int web_frames[] = {0, 1, 0, 1, 2, 1, 2, 3, 2, 3, 0, 3};
-int flying_frames[] = {4, 6, 5, 6};
-int dying_frames[] = {7, 8, 9, 10, 11, 12, 13};
-int fire_frames[] = {0, 1, 2, 3};
-int up_frames[] = {0, 1, 2, 3, 4, 5, 6, 7};
-int down_frames[] = {8, 9, 10, 11, 12, 13, 14, 15};
-int ok_frames[] = {0, 1, 2, 3, 4, 5};
-int explode_frames[] = {6, 7, 8, 9, 10, 11};
-
-void make_master(BOB_TYP& m, int size_x, int size_y, int frames, int attr, int speed, int colour,
-                 std::initializer_list<std::span<int>> sequences) {
-    Create_BOB(&m, 0, 0, size_x, size_y, frames, attr, DDSCAPS_SYSTEMMEMORY);
-    m.state = 0;
-    for (int f = 0; f < frames; ++f) DD_Fill_Surface(m.images[f], colour + f);
-    Set_Anim_Speed_BOB(&m, speed);
-    int k = 0;
-    for (std::span<int> s : sequences) Load_Animation_BOB(&m, k++, static_cast<int>(s.size()), s.data());
-}
 
 // The next n numbers of the generator after srand(seed); the generator is seeded again, so
 // the routine under test draws the same numbers.
@@ -53,99 +21,11 @@ std::vector<int> draws(unsigned seed, int n) {
     return v;
 }
 
-// A seed whose first number, modulo m, satisfies the test: steers one draw of a routine.
-template <class Test>
-unsigned seed_where(int m, Test test) {
-    for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (test(std::rand() % m)) return seed;
-    }
-}
-
 // The actors with the records that loading gives them (plain coloured frames instead of
 // pictures), a backdrop of colour 5, and a game in progress at wave 5.
-class Spiders : public DisplayTest {
+class Spiders : public PlainActorsTest {
 protected:
-    BOB_TYP spider_master{}, spider_fire_master{}, base_fire_master{}, ship_master{};
-
-    void SetUp() override {
-        DisplayTest::SetUp();
-        make_master(spider_master, 32, 32, 14, 20, 0, SPIDER_COLOUR, {web_frames, flying_frames, dying_frames});
-        make_master(spider_fire_master, 16, 16, 4, 18, 1, SPIDER_FIRE_COLOUR, {fire_frames});
-        make_master(base_fire_master, 8, 16, 16, 20, 1, BASE_FIRE_COLOUR, {up_frames, down_frames});
-        make_master(ship_master, 32, 32, 12, 20, 1, SHIP_COLOUR, {ok_frames, explode_frames});
-        for (auto& s : spider) Clone_BOB(&spider_master, s.get_pBOB());
-        for (auto& f : spider_fire) Clone_BOB(&spider_fire_master, f.get_pBOB());
-        for (auto& f : base_fire) Clone_BOB(&base_fire_master, f.get_pBOB());
-        Clone_BOB(&ship_master, base_ship.get_pBOB());
-        Set_Vel_BOB(base_ship.get_pBOB(), 6, 6);
-        ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-        std::memset(backdrop.buffer, 5, 640 * 480);
-        backdrop.attr |= BITMAP_ATTR_LOADED;
-        plat_test_use_injected_input();
-        DInput_Init();
-        DI_Init_Keyboard();
-        DI_Init_Mouse();
-
-        init_game();
-        extra_life_val = next_extra_life_awarded = 10000;
-        wave = 5;
-        cSpider::setWaveVariables(wave);
-        cSpiderFire::setWaveVariables(wave);
-        cSpider::currently_alive = 0;
-        cSpiderFire::spider_fire_currently_alive = 0;
-        cBaseFire::base_fire_currently_alive = 0;
-        end_of_wave_nigh = 0;
-        game_status = in_progress;
-        DD_Fill_Surface(lpddsback, 0);
-    }
-    void TearDown() override {
-        // Nothing may point at the frames released below.
-        for (auto& s : spider) s.the_BOB = BOB_TYP{};
-        for (auto& f : spider_fire) f.the_BOB = BOB_TYP{};
-        for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
-        base_ship.the_BOB = BOB_TYP{};
-        for (BOB_TYP* m : {&spider_master, &spider_fire_master, &base_fire_master, &ship_master}) Destroy_BOB(m);
-        DI_Release_Keyboard();
-        DI_Release_Mouse();
-        DInput_Shutdown();
-        plat_test_use_real_input();
-        Destroy_Bitmap(&backdrop);
-        demo = DEMO_OFF;
-        DisplayTest::TearDown();
-    }
-
-    static void place(cBOB& actor, int state, int x, int y, int xv = 0, int yv = 0) {
-        actor.the_BOB.state = state;
-        Set_Pos_BOB(actor.get_pBOB(), x, y);
-        Set_Vel_BOB(actor.get_pBOB(), xv, yv);
-    }
-    // A flying spider that neither changes direction nor fires for a long while.
-    static cSpider& flyer(int i, int x, int y, int xv = 0, int yv = 0) {
-        place(spider[i], cSpider::SPIDER_FLYING, x, y, xv, yv);
-        Set_Animation_BOB(spider[i].get_pBOB(), 1);
-        Set_Anim_Speed_BOB(spider[i].get_pBOB(), 2);
-        spider[i].time_before_change_dir = 1000;
-        spider[i].time_before_firing = 1000;
-        return spider[i];
-    }
-    static UCHAR back_pixel(int x, int y) {
-        UCHAR* p = DD_Lock_Back_Surface();
-        const UCHAR v = p[y * back_lpitch + x];
-        DD_Unlock_Back_Surface();
-        return v;
-    }
-    static UCHAR front_pixel(int x, int y) {
-        UCHAR* p = DD_Lock_Primary_Surface();
-        const UCHAR v = p[y * primary_lpitch + x];
-        DD_Unlock_Primary_Surface();
-        return v;
-    }
-    static int active_spiders() {
-        int n = 0;
-        for (auto& s : spider) n += s.isActive();
-        return n;
-    }
+    Spiders() : PlainActorsTest(Scope::whole_frames) {}
 };
 
 // --- Release ---------------------------------------------------------------------------

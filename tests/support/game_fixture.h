@@ -1,0 +1,78 @@
+// Shared game fixtures: the actors with plain coloured frames, or the ship and its shots
+// loaded from their sheets, each with a game in progress.
+#pragma once
+
+#include <cstdlib>
+
+#include "game/game.h"
+#include "support/headless.h"
+
+namespace zorblets {
+
+// Frame n of a kind is a square of colour base + n, so a test sees which frame of which kind
+// stands where.
+inline constexpr int SPIDER_COLOUR = 100;
+inline constexpr int SPIDER_FIRE_COLOUR = 140;
+inline constexpr int BASE_FIRE_COLOUR = 150;
+inline constexpr int SHIP_COLOUR = 200;
+
+// A seed whose first number, modulo m, satisfies the test: steers one draw of a routine.
+template <class Test>
+unsigned seed_where(int m, Test test) {
+    for (unsigned seed = 1;; ++seed) {
+        std::srand(seed);
+        if (test(std::rand() % m)) return seed;
+    }
+}
+
+// The actors with the records that loading gives them (plain coloured frames instead of
+// pictures), and a game in progress at wave 5.
+class PlainActorsTest : public DisplayTest {
+protected:
+    // What a fixture brings up besides the actors and the game.
+    enum class Scope {
+        // Nothing: the routines under test neither draw the backdrop nor read input.
+        actors_only,
+        // A backdrop of colour 5, injected input, the next extra life at 10000 and no actor
+        // counted alive, so that whole frames can run.
+        whole_frames,
+    };
+
+    explicit PlainActorsTest(Scope scope) : scope_(scope) {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Copies of the state codes that the checks can take by reference.
+    static constexpr int INACTIVE = cSpider::SPIDER_INACTIVE;
+    static constexpr int DESCENDING = cSpider::SPIDER_DESCENDING;
+    static constexpr int FLYING = cSpider::SPIDER_FLYING;
+    static constexpr int DYING = cSpider::SPIDER_DYING;
+
+    static void place(cBOB& actor, int state, int x, int y, int xv = 0, int yv = 0);
+    // A flying spider that neither changes direction nor fires for a long while.
+    static cSpider& flyer(int i, int x, int y, int xv = 0, int yv = 0);
+    static UCHAR back_pixel(int x, int y);
+    static UCHAR front_pixel(int x, int y);
+    static int active_spiders();
+
+private:
+    const Scope scope_;
+    BOB_TYP spider_master{}, spider_fire_master{}, base_fire_master{}, ship_master{};
+};
+
+// A game in progress in a wave that neither releases spiders nor ends, with the ship and its
+// shots loaded from their sheets, injected input and a silent sound table that records what
+// plays.
+class LoadedShipTest : public DisplayTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void frame() { Game_Main(nullptr); }
+
+    int fire_sound = -1;
+    int hit_sound = -1;
+};
+
+}  // namespace zorblets
