@@ -16,6 +16,9 @@ struct DDDevice {
     int width = 0;
     int height = 0;
     bool mode_set = false;
+    // Off-screen surfaces made on this device: releasing the device releases those still
+    // alive, as the display service did, so sprites outliving the display leak nothing.
+    std::vector<DDSurface*> surfaces;
 };
 
 namespace {
@@ -289,6 +292,7 @@ LPDIRECTDRAWSURFACE plat_surface_get_attached_back(LPDIRECTDRAWSURFACE front) {
 
 void plat_display_release(LPDIRECTDRAW dd) {
     if (!dd) return;
+    for (DDSurface* surface : dd->surfaces) delete surface;
     if (dd == device) device = nullptr;
     delete dd;
 }
@@ -298,11 +302,17 @@ void plat_display_release(LPDIRECTDRAW dd) {
 
 LPDIRECTDRAWSURFACE plat_surface_create(LPDIRECTDRAW dd, const DDSURFACEDESC* desc) {
     if (!dd || !desc) return nullptr;
-    return new_surface(static_cast<int>(desc->dwWidth), static_cast<int>(desc->dwHeight));
+    DDSurface* surface = new_surface(static_cast<int>(desc->dwWidth), static_cast<int>(desc->dwHeight));
+    if (surface) {
+        surface->owner = dd;
+        dd->surfaces.push_back(surface);
+    }
+    return surface;
 }
 
 void plat_surface_release(LPDIRECTDRAWSURFACE surface) {
     if (!surface) return;
+    if (surface->owner) std::erase(surface->owner->surfaces, surface);
     if (front_page && front_page->attached_back == surface) front_page->attached_back = nullptr;
     if (surface == front_page) {
         // The back page goes with the flip chain.

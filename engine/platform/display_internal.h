@@ -28,6 +28,7 @@ struct DDSurface {
     DDSurface* attached_back = nullptr;  // the front page's back page
     DDPalette* palette = nullptr;
     DDClipper* clipper = nullptr;
+    DDDevice* owner = nullptr;  // the device an off-screen surface was made on
     int dc_count = 0;
 };
 
