@@ -318,22 +318,25 @@ TEST(ActorStates, EachClassReadsItsOwnCodes) {
 // The objects outlive the display: their destructors unlink the frames and release nothing.
 TEST_F(Actors, DestructorsAfterTheDisplayIsGoneReleaseNothing) {
     const BOB master = cSpider::master_spider;
-    const BOB ship_frames = base_ship.the_BOB;
     {
         cSpider last;
         cBase ship;
         ship.the_BOB = base_ship.the_BOB;
         Clone_BOB(&cSpider::master_spider, last.get_pBOB());
         cSpider::count = 1;
+        // Shutting the display down releases every frame surface made on it; the
+        // destructors that run afterwards must only unlink (a second release would show
+        // in the sanitizer run).
         DD_Shutdown();
     }
     EXPECT_EQ(cSpider::count, 0);
     for (LPDIRECTDRAWSURFACE image : cSpider::master_spider.images)
         EXPECT_EQ(image, nullptr) << "the last spider's destructor unlinks the master";
-    // The frames are still there for their owners to release.
-    for (int f = 0; f < master.num_frames; ++f) EXPECT_EQ(plat_surface_width(master.images[f]), 32);
-    for (int f = 0; f < ship_frames.num_frames; ++f) EXPECT_EQ(plat_surface_width(ship_frames.images[f]), 32);
+    // The frames went with the display: forget them, so the fixture does not release them.
     cSpider::master_spider = master;
+    for (BOB* owner : {&cSpider::master_spider, &cBaseFire::master_base_fire, &cSpiderFire::master_spider_fire,
+                       base_ship.get_pBOB()})
+        for (LPDIRECTDRAWSURFACE& image : owner->images) image = nullptr;
     ASSERT_EQ(DD_Init(640, 480, 8), 1);
 }
 

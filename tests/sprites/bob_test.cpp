@@ -456,15 +456,13 @@ TEST_F(Sprite, DestroyTwoAfterTheDisplayIsGoneReleasesNothingForTheGamesRecords)
     ASSERT_EQ(Create_BOB(&bob, 0, 0, 32, 32, 4, 0x14, DDSCAPS_SYSTEMMEMORY), 1);
     BOB clone{};
     Clone_BOB(&bob, &clone);
-    BOB owner = bob;
+    // The display takes the surfaces made on it along when it goes, as the frames here.
     DD_Shutdown();
     EXPECT_EQ(Destroy_BOB2(&clone), 1);
     EXPECT_EQ(Destroy_BOB2(&bob), 1);
-    EXPECT_EQ(bob.images[0], nullptr);
-    // The frames are still there to be released by their owner.
-    EXPECT_EQ(plat_surface_width(owner.images[3]), 32);
-    owner.attr = 0;
-    EXPECT_EQ(Destroy_BOB2(&owner), 1);
+    // Only unlinked: a release now would be a second one (the sanitizer run catches that).
+    for (LPDIRECTDRAWSURFACE image : bob.images) EXPECT_EQ(image, nullptr);
+    for (LPDIRECTDRAWSURFACE image : clone.images) EXPECT_EQ(image, nullptr);
     ASSERT_EQ(DD_Init(640, 480, 8), 1);
 }
 
