@@ -1,7 +1,5 @@
 // Load_Bitmap_File on arbitrary bytes: it never reads or writes past a buffer, and whatever
 // it accepts can be cut into images and drawn.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,20 +7,9 @@
 #include <vector>
 
 #include "engine/display/display.h"
+#include "fuzz/input_file.h"
 
 namespace {
-
-std::string input_path() {
-    const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(dir) + "/zorblets_bitmap_fuzz_" + std::to_string(getpid()) + ".bmp";
-}
-
-bool write_input(const std::string& path, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
 
 // Cuts an image out of the loaded picture and draws it, both ways, into a page.
 void cut_and_draw(BITMAP_FILE& file, int width, int height, int cx, int cy, int mode) {
@@ -39,15 +26,12 @@ void cut_and_draw(BITMAP_FILE& file, int width, int height, int cx, int cy, int 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = input_path();
-    static const bool up = [] {
-        std::atexit([] { std::remove(path.c_str()); });  // leave no input file behind
-        return true;
-    }();
-    if (!up || !write_input(path, data, size)) return 0;
+    const FuzzInputFile input("input.bmp", data, size);
+    const char* path = input.path();
+    if (!path) return 0;
 
     static BITMAP_FILE file{};  // kept between inputs: a load replaces what the last one left
-    if (Load_Bitmap_File(&file, path.c_str())) {
+    if (Load_Bitmap_File(&file, path)) {
         const BITMAPINFOHEADER& info = file.bitmapinfoheader;
         // Touch every pixel the record claims to hold.
         const size_t bytes = static_cast<size_t>(info.biWidth) * info.biHeight * (info.biBitCount / 8);
