@@ -197,25 +197,30 @@ int Destroy_Bitmap(BITMAP_IMAGE_PTR image) {
     return 1;
 }
 
-int Load_Image_Bitmap(BITMAP_IMAGE_PTR image, BITMAP_FILE_PTR bitmap, int cx, int cy, int mode) {
-    if (!image) return 0;
-    // Only an 8-bit picture can be cut into an 8-bit image, and only where it lies wholly
+const UCHAR* Bitmap_Cell(BITMAP_FILE_PTR bitmap, int width, int height, int cx, int cy, int mode) {
+    // Only an 8-bit picture can be cut into 8-bit pieces, and only where they lie wholly
     // inside the picture.
-    if (!bitmap || !bitmap->buffer || !image->buffer || bitmap->bitmapinfoheader.biBitCount != 8) return 0;
-    if (image->width <= 0 || image->height <= 0) return 0;
+    if (!bitmap || !bitmap->buffer || bitmap->bitmapinfoheader.biBitCount != 8) return nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
     long long x = cx, y = cy;
     if (mode == BITMAP_EXTRACT_MODE_CELL) {
-        x = x * (image->width + 1) + 1;
-        y = y * (image->height + 1) + 1;
+        x = x * (width + 1) + 1;
+        y = y * (height + 1) + 1;
     }
     const long long file_width = bitmap->bitmapinfoheader.biWidth;
     const long long file_height = bitmap->bitmapinfoheader.biHeight;
-    if (x < 0 || y < 0 || x + image->width > file_width || y + image->height > file_height) return 0;
+    if (x < 0 || y < 0 || x + width > file_width || y + height > file_height) return nullptr;
+    return bitmap->buffer + y * file_width + x;
+}
 
-    const UCHAR* source = bitmap->buffer + y * file_width + x;
+int Load_Image_Bitmap(BITMAP_IMAGE_PTR image, BITMAP_FILE_PTR bitmap, int cx, int cy, int mode) {
+    if (!image || !image->buffer) return 0;
+    const UCHAR* source = Bitmap_Cell(bitmap, image->width, image->height, cx, cy, mode);
+    if (!source) return 0;
+    const size_t file_width = static_cast<size_t>(bitmap->bitmapinfoheader.biWidth);
     for (int row = 0; row < image->height; ++row)
-        std::memcpy(image->buffer + static_cast<size_t>(row) * image->width,
-                    source + static_cast<size_t>(row) * file_width, static_cast<size_t>(image->width));
+        std::memcpy(image->buffer + static_cast<size_t>(row) * image->width, source + row * file_width,
+                    static_cast<size_t>(image->width));
     image->attr |= BITMAP_ATTR_LOADED;
     return 1;
 }

@@ -124,6 +124,9 @@ int Unload_Bitmap_File(BITMAP_FILE_PTR bitmap);
 int Flip_Bitmap(UCHAR* image, int bytes_per_line, int height);
 int Create_Bitmap(BITMAP_IMAGE_PTR image, int x, int y, int width, int height);
 int Destroy_Bitmap(BITMAP_IMAGE_PTR image);
+// The top-left pixel of a width x height piece of a loaded 8-bit picture, found by cell or
+// absolute position as in Load_Image_Bitmap; null when the piece does not lie inside it.
+const UCHAR* Bitmap_Cell(BITMAP_FILE_PTR bitmap, int width, int height, int cx, int cy, int mode);
 int Load_Image_Bitmap(BITMAP_IMAGE_PTR image, BITMAP_FILE_PTR bitmap, int cx, int cy, int mode);
 int Draw_Bitmap(BITMAP_IMAGE_PTR source_bitmap, UCHAR* dest_buffer, int lpitch, int transparent);
 int Scroll_Bitmap();

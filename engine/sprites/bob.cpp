@@ -69,16 +69,10 @@ int Create_BOB(BOB_PTR bob, int x, int y, int width, int height, int num_frames,
 }
 
 int Load_Frame_BOB(BOB_PTR bob, BITMAP_FILE_PTR bitmap, int frame, int cx, int cy, int mode) {
-    if (!bob || !bitmap || !bitmap->buffer || !frame_in_range(frame) || !bob->images[frame]) return 0;
-    if (bitmap->bitmapinfoheader.biBitCount != 8 || bob->width <= 0 || bob->height <= 0) return 0;
-    long long x = cx, y = cy;
-    if (mode == BITMAP_EXTRACT_MODE_CELL) {
-        x = x * (bob->width + 1) + 1;
-        y = y * (bob->height + 1) + 1;
-    }
-    const long long sheet_width = bitmap->bitmapinfoheader.biWidth;
-    const long long sheet_height = bitmap->bitmapinfoheader.biHeight;
-    if (x < 0 || y < 0 || x + bob->width > sheet_width || y + bob->height > sheet_height) return 0;
+    if (!bob || !frame_in_range(frame) || !bob->images[frame]) return 0;
+    const UCHAR* source = Bitmap_Cell(bitmap, bob->width, bob->height, cx, cy, mode);
+    if (!source) return 0;
+    const size_t sheet_width = static_cast<size_t>(bitmap->bitmapinfoheader.biWidth);
 
     LPDIRECTDRAWSURFACE surface = bob->images[frame];
     int pitch = 0;
@@ -89,7 +83,6 @@ int Load_Frame_BOB(BOB_PTR bob, BITMAP_FILE_PTR bitmap, int frame, int cx, int c
         DD_Unlock_Surface(surface, dest);
         return 0;
     }
-    const UCHAR* source = bitmap->buffer + y * sheet_width + x;
     for (int row = 0; row < bob->height; ++row)
         std::memcpy(dest + static_cast<size_t>(row) * pitch, source + row * sheet_width,
                     static_cast<size_t>(bob->width));
