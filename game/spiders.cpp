@@ -106,6 +106,19 @@ void cSpider::setTimeBeforeChangeDir() {
     Set_Vel_BOB(&the_BOB, xv, yv);
 }
 
+// One axis of the flight step: move, and at an edge of the flight area stop there and turn.
+static void move_and_bounce(int& position, int& velocity, int max) {
+    position += velocity;
+    if (position < 0) {
+        position = 0;
+        velocity = -velocity;
+    }
+    if (position > max) {
+        position = max;
+        velocity = -velocity;
+    }
+}
+
 // Returns 1 when a new velocity was drawn in this step.
 int cSpider::checkChangeDir() {
     int changed = 0;
@@ -113,24 +126,8 @@ int cSpider::checkChangeDir() {
         setTimeBeforeChangeDir();
         changed = 1;
     }
-    the_BOB.x += the_BOB.xv;
-    if (the_BOB.x < 0) {
-        the_BOB.x = 0;
-        the_BOB.xv = -the_BOB.xv;
-    }
-    if (the_BOB.x > FLIGHT_MAX_X) {
-        the_BOB.x = FLIGHT_MAX_X;
-        the_BOB.xv = -the_BOB.xv;
-    }
-    the_BOB.y += the_BOB.yv;
-    if (the_BOB.y < 0) {
-        the_BOB.y = 0;
-        the_BOB.yv = -the_BOB.yv;
-    }
-    if (the_BOB.y > FLIGHT_MAX_Y) {
-        the_BOB.y = FLIGHT_MAX_Y;
-        the_BOB.yv = -the_BOB.yv;
-    }
+    move_and_bounce(the_BOB.x, the_BOB.xv, FLIGHT_MAX_X);
+    move_and_bounce(the_BOB.y, the_BOB.yv, FLIGHT_MAX_Y);
     return changed;
 }
 
