@@ -358,10 +358,7 @@ TEST_F(Hits, InPlayAVolleyShootsDownAHoveringSpider) {
     EXPECT_EQ(score, 200u);
     EXPECT_TRUE(base_fire[0].isDead()) << "the left shot was used up";
     EXPECT_TRUE(base_fire[1].isAlive()) << "the right shot passed beside the spider";
-    DI_Release_Keyboard();
-    DI_Release_Mouse();
-    DInput_Shutdown();
-    plat_test_use_real_input();
+    release_input();
 }
 
 }  // namespace

@@ -89,11 +89,8 @@ protected:
         extra_life_val = next_extra_life_awarded = 10000;
     }
     void TearDown() override {
-        plat_test_set_input_tap(nullptr);
         on_keyboard_read = nullptr;
-        DI_Release_Keyboard();
-        DInput_Shutdown();
-        plat_test_use_real_input();
+        release_input();
         plat_test_use_real_calendar();
         escape_pressed = 0;
         init_game();

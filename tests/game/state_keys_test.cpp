@@ -25,12 +25,7 @@ protected:
         start_wave(DEMO_OFF);
     }
     void TearDown() override {
-        DI_Release_Keyboard();
-        DI_Release_Mouse();
-        DI_Release_Joystick();
-        DInput_Shutdown();
-        plat_test_set_input_tap(nullptr);
-        plat_test_use_real_input();
+        release_input();
         drain_messages();
         escape_pressed = 0;
         init_game();

@@ -18,12 +18,7 @@ protected:
         plat_test_use_injected_input();
     }
     void TearDown() override {
-        DI_Release_Keyboard();
-        DI_Release_Mouse();
-        DI_Release_Joystick();
-        DInput_Shutdown();
-        plat_test_set_input_tap(nullptr);
-        plat_test_use_real_input();
+        release_input();
         std::memset(joyname, 0, sizeof joyname);
         joystickGUID = {};
     }

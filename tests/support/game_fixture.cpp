@@ -101,10 +101,7 @@ void PlainActorsTest::TearDown() {
     base_ship.the_BOB = BOB_TYP{};
     for (BOB_TYP* m : {&spider_master, &spider_fire_master, &base_fire_master, &ship_master}) Destroy_BOB(m);
     if (scope_ == Scope::whole_frames) {
-        DI_Release_Keyboard();
-        DI_Release_Mouse();
-        DInput_Shutdown();
-        plat_test_use_real_input();
+        release_input();
         Destroy_Bitmap(&backdrop);
     }
     demo = DEMO_OFF;
@@ -185,10 +182,7 @@ void LoadedShipTest::TearDown() {
     demo = DEMO_OFF;
     for (auto& s : base_fire_sound) s.sound = 0;
     base_hit_sound.sound = 0;
-    DI_Release_Mouse();
-    DI_Release_Keyboard();
-    DInput_Shutdown();
-    plat_test_use_real_input();
+    release_input();
     DSound_Shutdown();
     plat_test_sound_offline(0);
     Destroy_Bitmap(&backdrop);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/display/display.h"
+#include "engine/input/input.h"
 
 #ifndef ZORBLETS_DATA_DIR
 #define ZORBLETS_DATA_DIR "data"
@@ -28,4 +29,13 @@ const char* test_data_file(const char* name) {
     static std::string path;
     path = std::string(ZORBLETS_DATA_DIR) + "/" + name;
     return path.c_str();
+}
+
+void release_input() {
+    DI_Release_Keyboard();
+    DI_Release_Mouse();
+    DI_Release_Joystick();
+    DInput_Shutdown();
+    plat_test_set_input_tap(nullptr);
+    plat_test_use_real_input();
 }

@@ -16,5 +16,9 @@ protected:
     void TearDown() override;
 };
 
+// Releases every input device and the input object, drops any input tap and goes back to
+// real devices: what each test that brought input up does afterwards.
+void release_input();
+
 // Path of a generated data file (backdrop.bmp, spider.voc, ...) in the build's data directory.
 const char* test_data_file(const char* name);
