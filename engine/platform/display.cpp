@@ -31,7 +31,6 @@ bool screen_dirty = true;
 bool fullscreen = true;
 Uint64 last_present_ticks = 0;   // SDL performance counter
 Uint64 refresh_interval = 0;     // performance-counter units per display refresh
-unsigned long long present_count = 0;
 std::vector<UCHAR> shown_page;   // what the last refresh showed, for tests
 
 // Window-surface geometry of the last refresh; a change repaints the black bars.
@@ -193,7 +192,6 @@ void plat_present_now() {
     for (int y = 0; y < front_page->height; ++y)
         std::memcpy(shown_page.data() + static_cast<size_t>(y) * front_page->width,
                     front_page->pixels.get() + static_cast<size_t>(y) * front_page->pitch, front_page->width);
-    ++present_count;
     screen_dirty = false;
     last_present_ticks = SDL_GetPerformanceCounter();
 }
@@ -354,7 +352,6 @@ bool plat_surface_unlock(LPDIRECTDRAWSURFACE surface) {
     return true;
 }
 
-bool plat_surface_is_locked(LPDIRECTDRAWSURFACE surface) { return surface && surface->locked; }
 int plat_surface_width(LPDIRECTDRAWSURFACE surface) { return surface ? surface->width : 0; }
 int plat_surface_height(LPDIRECTDRAWSURFACE surface) { return surface ? surface->height : 0; }
 
@@ -554,4 +551,3 @@ void plat_dc_set_text_color(HDC dc, DWORD rgb) {
 // Test support.
 
 const UCHAR* plat_test_shown_page() { return shown_page.empty() ? nullptr : shown_page.data(); }
-unsigned long long plat_test_present_count() { return present_count; }

@@ -155,7 +155,6 @@ bool plat_surface_set_color_key(LPDIRECTDRAWSURFACE surface, UCHAR low, UCHAR hi
 // Fills desc->lpSurface and desc->lPitch; false (and no pointer) when already locked.
 bool plat_surface_lock(LPDIRECTDRAWSURFACE surface, DDSURFACEDESC* desc);
 bool plat_surface_unlock(LPDIRECTDRAWSURFACE surface);
-bool plat_surface_is_locked(LPDIRECTDRAWSURFACE surface);
 int plat_surface_width(LPDIRECTDRAWSURFACE surface);
 int plat_surface_height(LPDIRECTDRAWSURFACE surface);
 // Colour fill of a rectangle (null: the whole surface); refused while locked.

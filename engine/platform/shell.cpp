@@ -207,7 +207,6 @@ void plat_test_use_virtual_clock(DWORD start_ticks, DWORD step_per_read) {
     virtual_step = step_per_read;
 }
 void plat_test_use_real_clock() { virtual_clock = false; }
-void plat_test_set_ticks(DWORD ticks) { virtual_ticks = ticks; }
 DWORD plat_test_peek_ticks() { return virtual_ticks; }
 unsigned long long plat_test_tick_reads() { return tick_reads; }
 void plat_test_set_calendar_seconds(long seconds, unsigned long reads_per_second) {

@@ -13,7 +13,6 @@ void plat_test_headless();
 // of reads instead of real time. plat_sleep advances it by the time asked.
 void plat_test_use_virtual_clock(DWORD start_ticks, DWORD step_per_read = 1);
 void plat_test_use_real_clock();
-void plat_test_set_ticks(DWORD ticks);
 DWORD plat_test_peek_ticks();  // the virtual time, without advancing it
 unsigned long long plat_test_tick_reads();  // how many times the tick count was read
 
@@ -22,10 +21,8 @@ unsigned long long plat_test_tick_reads();  // how many times the tick count was
 void plat_test_set_calendar_seconds(long seconds, unsigned long reads_per_second = 0);
 void plat_test_use_real_calendar();
 
-// The front page as last shown on the screen, as 8-bit indexes (640 x 480 in the game),
-// and the number of times the screen has been refreshed.
+// The front page as last shown on the screen, as 8-bit indexes (640 x 480 in the game).
 const UCHAR* plat_test_shown_page();
-unsigned long long plat_test_present_count();
 
 // ---------------------------------------------------------------------------------------
 // Injected input. While on, every device read takes the state set here instead of asking
