@@ -7,9 +7,8 @@
 namespace zorblets {
 
 const char* const data_file_names[12] = {
-    "backdrop.bmp",     "base_ship.bmp",      "base_fire.bmp",     "spider.bmp",
-    "spider_fire.bmp",  "base_hit.voc",       "extra_life.voc",    "base_fire.voc",
-    "spider_start.voc", "spider_launch.voc",  "spider_fire.voc",   "spider_hit.voc",
+    "backdrop.bmp",   "base_ship.bmp", "base_fire.bmp",    "spider.bmp",        "spider_fire.bmp", "base_hit.voc",
+    "extra_life.voc", "base_fire.voc", "spider_start.voc", "spider_launch.voc", "spider_fire.voc", "spider_hit.voc",
 };
 
 static std::string data_dir;  // "" for the working directory, else ends with '/'

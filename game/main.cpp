@@ -36,8 +36,7 @@ static long WindowProc(HWND, UINT msg, std::uintptr_t, long) {
 static bool finish_demo() {
     const DemoMode mode = plat_demo_mode();
     if (mode == DemoMode::play || mode == DemoMode::timedemo) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - run_started).count();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run_started).count();
         const unsigned long frames = plat_demo_frames();
         std::printf("frames %lu seconds %.3f fps %.1f score %u wave %d lives %d hash %016llx\n", frames, seconds,
                     seconds > 0 ? frames / seconds : 0.0, static_cast<unsigned>(score), wave, player_lives,

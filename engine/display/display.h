@@ -144,8 +144,7 @@ int Draw_Clip_Line(int x0, int y0, int x1, int y1, UCHAR color, UCHAR* dest_buff
 int Draw_Rectangle(int x1, int y1, int x2, int y2, int color, LPDIRECTDRAWSURFACE lpdds);
 int Draw_Text_GDI(const char* text, int x, int y, DWORD color, LPDIRECTDRAWSURFACE lpdds);
 int Draw_Text_GDI(const char* text, int x, int y, int color, LPDIRECTDRAWSURFACE lpdds);
-int Color_Scan(int x1, int y1, int x2, int y2, UCHAR scan_start, UCHAR scan_end, UCHAR* scan_buffer,
-               int scan_lpitch);
+int Color_Scan(int x1, int y1, int x2, int y2, UCHAR scan_start, UCHAR scan_end, UCHAR* scan_buffer, int scan_lpitch);
 
 // ---------------------------------------------------------------------------------------
 // Screen transitions.

@@ -29,9 +29,9 @@ DDSurface* front_page = nullptr;
 // Screen refresh state.
 bool screen_dirty = true;
 bool fullscreen = true;
-Uint64 last_present_ticks = 0;   // SDL performance counter
-Uint64 refresh_interval = 0;     // performance-counter units per display refresh
-std::vector<UCHAR> shown_page;   // what the last refresh showed, for tests
+Uint64 last_present_ticks = 0;  // SDL performance counter
+Uint64 refresh_interval = 0;    // performance-counter units per display refresh
+std::vector<UCHAR> shown_page;  // what the last refresh showed, for tests
 
 // Window-surface geometry of the last refresh; a change repaints the black bars.
 SDL_Surface* last_surface = nullptr;
@@ -138,7 +138,8 @@ void present_page() {
         auto* base = static_cast<Uint8*>(ws->pixels);
         for (int y = 0; y < page->height; ++y) {
             const UCHAR* src = page->pixels.get() + static_cast<size_t>(y) * page->pitch;
-            auto* row = reinterpret_cast<Uint32*>(base + static_cast<size_t>(picture.y + y * k) * ws->pitch) + picture.x;
+            auto* row =
+                reinterpret_cast<Uint32*>(base + static_cast<size_t>(picture.y + y * k) * ws->pitch) + picture.x;
             if (k == 1) {
                 for (int x = 0; x < page->width; ++x) row[x] = lut[src[x]];
             } else {
@@ -243,9 +244,7 @@ LPDIRECTDRAW plat_display_create() {
     return device;
 }
 
-bool plat_display_set_cooperative(LPDIRECTDRAW dd, HWND window) {
-    return dd != nullptr && window != nullptr;
-}
+bool plat_display_set_cooperative(LPDIRECTDRAW dd, HWND window) { return dd != nullptr && window != nullptr; }
 
 bool plat_display_set_mode(LPDIRECTDRAW dd, int width, int height, int bpp) {
     if (!dd || bpp != 8 || width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
@@ -389,7 +388,8 @@ void blit_clipped(DDSurface* dest, const RECT& d, const DDSurface* src, const RE
     const UCHAR lo = src->key_low, hi = src->key_high;
     const bool same_size = dw == sw && dh == sh;
     for (LONG y = y0; y < y1; ++y) {
-        const LONG sy = same_size ? s.top + (y - d.top) : s.top + static_cast<LONG>((static_cast<long long>(y - d.top) * sh) / dh);
+        const LONG sy =
+            same_size ? s.top + (y - d.top) : s.top + static_cast<LONG>((static_cast<long long>(y - d.top) * sh) / dh);
         const UCHAR* srow = src->pixels.get() + static_cast<size_t>(sy) * src->pitch;
         UCHAR* drow = dest->pixels.get() + static_cast<size_t>(y) * dest->pitch;
         if (same_size) {

@@ -130,8 +130,8 @@ const char* plat_executable_dir();
 // ---------------------------------------------------------------------------------------
 // Clock.
 
-DWORD plat_ticks();                 // milliseconds, unsigned 32-bit, wrapping
-long plat_calendar_seconds();       // seconds of the calendar clock
+DWORD plat_ticks();                   // milliseconds, unsigned 32-bit, wrapping
+long plat_calendar_seconds();         // seconds of the calendar clock
 void plat_sleep(DWORD milliseconds);  // keeps the window alive meanwhile
 bool plat_clock_is_virtual();
 // A clock that moves on by a millisecond at every reading, from 0: the game's waits then end
@@ -162,8 +162,8 @@ bool plat_surface_fill(LPDIRECTDRAWSURFACE surface, const RECT* rect, UCHAR colo
 // Copy with optional source colour key, stretching when the rectangles differ in size.
 // The target is clipped to the surface (and to its clipper's list when one is attached);
 // refused while either surface is locked or a source rectangle leaves its surface.
-bool plat_surface_blt(LPDIRECTDRAWSURFACE dest, const RECT* dest_rect, LPDIRECTDRAWSURFACE src,
-                      const RECT* src_rect, bool use_src_key);
+bool plat_surface_blt(LPDIRECTDRAWSURFACE dest, const RECT* dest_rect, LPDIRECTDRAWSURFACE src, const RECT* src_rect,
+                      bool use_src_key);
 // Exchanges the front and back page memory; refused while either is locked.
 bool plat_surface_flip(LPDIRECTDRAWSURFACE front);
 void plat_wait_vertical_blank();
@@ -194,5 +194,5 @@ void plat_present_now();
 
 // The sound and input devices have their own declarations.
 #include "engine/platform/platform_audio.h"
-#include "engine/platform/platform_input.h"
 #include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_input.h"

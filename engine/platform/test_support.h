@@ -13,7 +13,7 @@ void plat_test_headless();
 // of reads instead of real time. plat_sleep advances it by the time asked.
 void plat_test_use_virtual_clock(DWORD start_ticks, DWORD step_per_read = 1);
 void plat_test_use_real_clock();
-DWORD plat_test_peek_ticks();  // the virtual time, without advancing it
+DWORD plat_test_peek_ticks();               // the virtual time, without advancing it
 unsigned long long plat_test_tick_reads();  // how many times the tick count was read
 
 // Virtual calendar seconds, read by the title screen's countdown: standing still, or moving

@@ -19,11 +19,11 @@ namespace {
 
 struct Script {
     const char* name;
-    int title_key;            // DIK_1, DIK_2, DIK_3, or 0 to wait for the self-playing demo
-    int game_over_keys[3];    // what to press on each visit to the game-over screen; 0 ends
-    int pause_at_frame;       // 0: never
-    long end_demo_at_frame;   // SPACE after this many frames of a demo (0: let it end)
-    long max_frames;          // a game that lasts longer is given up with ESC
+    int title_key;           // DIK_1, DIK_2, DIK_3, or 0 to wait for the self-playing demo
+    int game_over_keys[3];   // what to press on each visit to the game-over screen; 0 ends
+    int pause_at_frame;      // 0: never
+    long end_demo_at_frame;  // SPACE after this many frames of a demo (0: let it end)
+    long max_frames;         // a game that lasts longer is given up with ESC
 };
 
 bool overlaps(int ax, int aw, int bx, int bw) { return ax < bx + bw && bx < ax + aw; }

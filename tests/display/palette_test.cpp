@@ -15,9 +15,7 @@ using Palette = DisplayTest;
 
 std::string temp_path(const char* name) { return testing::TempDir() + name; }
 
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,7 +26,8 @@ std::string read_file(const std::string& path) {
 
 void make_pattern(PALETTEENTRY* p) {
     for (int i = 0; i < 256; ++i)
-        p[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i * 7), static_cast<UCHAR>(i % 5)};
+        p[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i * 7),
+                static_cast<UCHAR>(i % 5)};
 }
 
 TEST_F(Palette, SetThenSaveGivesBackEveryByteAndReachesTheDisplay) {

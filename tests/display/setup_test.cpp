@@ -38,9 +38,9 @@ TEST_F(DisplaySetup, InitOpensBothPagesClearedWithTheStartUpRamps) {
         int index;
         UCHAR r, g, b;
     };
-    const Case cases[] = {{0, 0, 0, 0},       {1, 4, 0, 0},       {63, 252, 0, 0},   {64, 0, 0, 0},
-                          {65, 0, 4, 0},      {127, 0, 252, 0},   {128, 0, 0, 0},    {191, 0, 0, 252},
-                          {192, 0, 0, 0},     {200, 32, 32, 32},  {255, 252, 252, 252}};
+    const Case cases[] = {{0, 0, 0, 0},   {1, 4, 0, 0},      {63, 252, 0, 0},     {64, 0, 0, 0},
+                          {65, 0, 4, 0},  {127, 0, 252, 0},  {128, 0, 0, 0},      {191, 0, 0, 252},
+                          {192, 0, 0, 0}, {200, 32, 32, 32}, {255, 252, 252, 252}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(palette[c.index].peRed, c.r);
