@@ -1,7 +1,9 @@
 // The platform's sound device: the backend's audio device (stereo, 16-bit, 44100 or 48000 Hz)
 // pulls its buffers from a mixer of every playing voice. A voice reads 8-bit unsigned mono
 // samples at its own frequency, resampled by linear interpolation, scaled by its volume and
-// pan, and added into a float accumulator that is saturated into 16 bits.
+// pan, and added into a float accumulator. The sum goes through the master stage: headroom
+// (the sounds are made near full scale, so a few together would clip), the player's volume,
+// and a limiter that keeps any overlap below full scale.
 //
 // Threads: the game thread changes voices, the device's audio thread mixes them. Every change
 // takes the device lock for a few instructions; the pull holds the same lock while it mixes
@@ -49,6 +51,8 @@ struct DSDevice {
     bool opened = false;  // false: no audio device, mixed only through plat_audio_mix
     int rate = 0;
     std::vector<DSBuffer*> voices;
+    float limiter_gain = 1.0f;  // the limiter's present gain, carried from buffer to buffer
+    float limiter_release = 0.0f;
 };
 
 namespace {
@@ -56,6 +60,18 @@ namespace {
 constexpr int WANTED_RATE = 44100;
 constexpr int DEVICE_FRAMES = 512;  // about 12 ms of latency at 44100
 constexpr int MIX_CHUNK = 512;
+
+// The master stage. Headroom: every sound peaks near full scale, and the trainee waves
+// overlap up to a dozen of them; this brings a busy wave to about -16 LUFS.
+constexpr float DEFAULT_HEADROOM_DB = -11.0f;
+// The limiter holds every sample at or below this (-2 dBFS), which leaves room for the peaks
+// between samples that a converter's reconstruction filter makes.
+constexpr float LIMIT = 26029.0f;
+constexpr float LIMITER_RELEASE_SECONDS = 0.08f;
+
+bool headroom_on = true;
+int master_percent = PLAT_VOLUME_DEFAULT;
+bool master_muted = false;
 
 DSDevice* device = nullptr;
 int offline_rate = 0;
@@ -121,17 +137,47 @@ void mix_voice(DSBuffer* b, float* acc, int frames) {
     }
 }
 
+float headroom_gain() {
+    static const float gain = std::pow(10.0f, DEFAULT_HEADROOM_DB / 20.0f);
+    return headroom_on ? gain : 1.0f;
+}
+
+// The player's volume: a square law, so each step sounds about as big as the last.
+float master_gain() {
+    if (master_muted) return 0.0f;
+    const float v = static_cast<float>(master_percent) / 100.0f;
+    return headroom_gain() * v * v;
+}
+
+// A peak limiter linked across both channels: the gain drops at once to whatever keeps the
+// frame at the limit, so no sample ever passes it, and recovers smoothly afterwards. Below
+// the limit it does nothing, so a sound alone keeps its shape exactly. Without headroom (a
+// test's plain sum) the limit is full scale itself.
+void limit_and_store(DSDevice* ds, const float* acc, int16_t* out, int frames) {
+    const float limit = headroom_on ? LIMIT : 32768.0f;
+    const float low = -limit, high = std::min(limit, 32767.0f);
+    float g = ds->limiter_gain;
+    for (int i = 0; i < frames; ++i) {
+        const float l = acc[2 * i], r = acc[2 * i + 1];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        const float wanted = peak > limit ? limit / peak : 1.0f;
+        g = wanted < g ? wanted : g + (wanted - g) * ds->limiter_release;
+        // The product can round a hair past the limit: the clamp keeps it there.
+        out[2 * i] = static_cast<int16_t>(std::lrint(std::clamp(l * g, low, high)));
+        out[2 * i + 1] = static_cast<int16_t>(std::lrint(std::clamp(r * g, low, high)));
+    }
+    ds->limiter_gain = g;
+}
+
 void mix_device(DSDevice* ds, int16_t* out, int frames) {
     float acc[2 * MIX_CHUNK];
+    const float gain = master_gain();
     while (frames > 0) {
         const int n = std::min(frames, MIX_CHUNK);
         std::fill(acc, acc + 2 * n, 0.0f);
         for (DSBuffer* b : ds->voices) mix_voice(b, acc, n);
-        for (int i = 0; i < 2 * n; ++i) {
-            // Saturate: loud overlaps clip instead of wrapping round.
-            const long v = std::lrint(acc[i]);
-            out[i] = static_cast<int16_t>(std::clamp<long>(v, -32768, 32767));
-        }
+        for (int i = 0; i < 2 * n; ++i) acc[i] *= gain;
+        limit_and_store(ds, acc, out, n);
         out += 2 * n;
         frames -= n;
     }
@@ -161,6 +207,7 @@ LPDIRECTSOUND plat_sound_create() {
         }
         ds->opened = true;
     }
+    ds->limiter_release = 1.0f - std::exp(-1.0f / (LIMITER_RELEASE_SECONDS * static_cast<float>(ds->rate)));
     device = ds;
     return ds;
 }
@@ -385,5 +432,22 @@ void plat_audio_mix(int16_t* out, int frames) {
     mix_device(device, out, frames);
 }
 
+// ---------------------------------------------------------------------------------------
+// The player's volume.
+
+void plat_volume_set(int percent, bool muted) {
+    DeviceLock lock(device);
+    master_percent = std::clamp(percent, 0, 100);
+    master_muted = muted;
+}
+
+int plat_volume_percent() { return master_percent; }
+bool plat_volume_muted() { return master_muted; }
+
 void plat_sound_set_offline_rate(int rate) { offline_rate = rate > 0 ? rate : 0; }
+
+void plat_sound_set_headroom(bool on) {
+    DeviceLock lock(device);
+    headroom_on = on;
+}
 void plat_sound_set_refusal(bool (*refuse)(unsigned call)) { refusal = refuse; }

@@ -33,3 +33,5 @@ void plat_set_present_observer(PlatPresentObserver observer);
 // asked before each refusable call (PlatSoundCall bits) and refuses it by answering true.
 void plat_sound_set_offline_rate(int rate);
 void plat_sound_set_refusal(bool (*refuse)(unsigned call));
+// Off: the master stage passes the plain sum of the voices (limited only at full scale).
+void plat_sound_set_headroom(bool on);

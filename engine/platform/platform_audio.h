@@ -112,6 +112,15 @@ bool plat_sound_buffer_get_frequency(LPDIRECTSOUNDBUFFER buffer, DWORD* frequenc
 void plat_audio_mix(int16_t* out, int frames);
 
 // ---------------------------------------------------------------------------------------
+// The player's master volume over everything the device plays, 0 to 100 percent (a square
+// law), and mute. It applies at once and to every device opened later.
+constexpr int PLAT_VOLUME_DEFAULT = 100;
+constexpr int PLAT_VOLUME_STEP = 10;
+void plat_volume_set(int percent, bool muted);
+int plat_volume_percent();
+bool plat_volume_muted();
+
+// ---------------------------------------------------------------------------------------
 // The calls the test support can make refuse (test_support.h), so the engine's failure
 // paths can be reached.
 enum PlatSoundCall : unsigned {

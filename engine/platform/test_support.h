@@ -31,6 +31,9 @@ void plat_test_sound_offline(int rate);
 // Makes the chosen calls (PlatSoundCall bits) refuse until cleared, so the engine's failure
 // paths can be reached.
 void plat_test_sound_refuse(unsigned calls);
+// Off: the mixer's output is the plain sum of the voices (no headroom), so tests of a voice's
+// arithmetic read whole numbers. On by default, as the game plays.
+void plat_test_sound_headroom(bool on);
 
 // ---------------------------------------------------------------------------------------
 // Injected input. While on, every device read takes the state set here instead of asking

@@ -1,7 +1,10 @@
 // The mixer heard through plat_audio_mix: lengths, restarts, overlapping copies, channel
-// gains from volume and pan, resampling and saturation. Samples are unsigned 8-bit:
+// gains from volume and pan, resampling and saturation (as a plain sum, without the master
+// stage's headroom), then the master stage itself. Samples are unsigned 8-bit:
 // 128 + k sounds as k * 256 in the 16-bit output at full volume.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "sound/sound_fixture.h"
 
@@ -168,12 +171,13 @@ TEST_F(SoundMixer, ResamplingInterpolatesBetweenSamples) {
     }
 }
 
-TEST_F(SoundMixer, LoudOverlapsSaturateInsteadOfWrapping) {
+TEST_F(SoundMixer, LoudOverlapsAreHeldAtFullScaleInsteadOfWrapping) {
     struct Row {
         UCHAR sample;
         int16_t expected;
     };
     for (const Row& r : {Row{255, 32767}, Row{0, -32768}, Row{192, 32767}}) {
+        DSound_Shutdown();
         ASSERT_EQ(DSound_Init(), 1);
         const int master = load_voc(constant_samples(400, r.sample));
         for (int i = 0; i < 3; ++i) Replicate_Sound(master);
@@ -183,3 +187,114 @@ TEST_F(SoundMixer, LoudOverlapsSaturateInsteadOfWrapping) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The master stage as the game plays: headroom, the player's volume and the limiter.
+
+// The limiter's ceiling (-2 dBFS): no output sample may pass it.
+constexpr int LIMIT = 26029;
+
+class MasterStage : public SoundTest {
+protected:
+    void SetUp() override {
+        SoundTest::SetUp();
+        plat_test_sound_headroom(true);
+    }
+    static int peak(const std::vector<int16_t>& out) {
+        int p = 0;
+        for (int16_t s : out) p = std::max(p, std::abs(static_cast<int>(s)));
+        return p;
+    }
+};
+
+// A sine-like sound near full scale, as the game's sounds are made: 64 samples a cycle.
+Bytes loud_tone(size_t n, double phase = 0.0) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<UCHAR>(std::lrint(128.0 + 121.0 * std::sin(phase + 2 * M_PI * static_cast<double>(i) / 64)));
+    return b;
+}
+
+TEST_F(MasterStage, OverlappingVoicesNeverPassTheLimit) {
+    struct Row {
+        const char* what;
+        int voices;
+        bool tone;   // else a constant sample
+        UCHAR held;  // the constant
+        bool spread_pan;
+    };
+    const Row rows[] = {
+        {"four at the top", 4, false, 255, false}, {"four at the bottom", 4, false, 0, false},
+        {"twelve tones", 12, true, 0, false},      {"twenty tones panned about", 20, true, 0, true},
+        {"two tones", 2, true, 0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        DSound_Shutdown();
+        ASSERT_EQ(DSound_Init(), 1);
+        const int master = load_voc(r.tone ? loud_tone(8000) : constant_samples(8000, r.held));
+        for (int i = 1; i < r.voices; ++i) ASSERT_EQ(Replicate_Sound(master), i);
+        for (int id = 0; id < r.voices; ++id) {
+            if (r.spread_pan) Set_Sound_Pan(id, (id % 5 - 2) * 3000);
+            Play_Sound(id, 0, 0, 0, 0);
+            mix(256);  // staggered starts, as effects come in the game, by a whole cycle
+        }
+        const auto out = mix(4000);
+        EXPECT_LE(peak(out), LIMIT);
+        EXPECT_GT(peak(out), LIMIT / 2);  // limited, not silenced
+    }
+}
+
+TEST_F(MasterStage, OneVoiceAtTheDefaultVolumeKeepsItsShape) {
+    const Bytes tone = loud_tone(400, 0.3);
+    const int id = load_voc(tone);
+    Play_Sound(id, 0, 0, 0, 0);
+    const auto out = mix(1596);  // 4 frames a sample: every fourth frame sits on a sample
+    // The gain of the whole stage, from the loudest sample.
+    size_t loudest = 0;
+    for (size_t i = 0; i < tone.size(); ++i)
+        if (std::abs(tone[i] - 128) > std::abs(tone[loudest] - 128)) loudest = i;
+    const double gain = left(out, static_cast<int>(4 * loudest)) / ((tone[loudest] - 128) * 256.0);
+    EXPECT_GT(gain, 0.1);  // headroom of between 6 and 20 dB
+    EXPECT_LT(gain, 0.5);
+    for (size_t i = 0; i < tone.size() - 1; ++i) {
+        const double expected = (tone[i] - 128) * 256.0 * gain;
+        ASSERT_NEAR(left(out, static_cast<int>(4 * i)), expected, 1.0) << i;
+        ASSERT_NEAR(right(out, static_cast<int>(4 * i)), expected, 1.0) << i;
+    }
+}
+
+TEST_F(MasterStage, PlayersVolumeScalesEverythingAndMuteSilences) {
+    const int id = load_voc(constant_samples(4000, 178));  // +50
+    struct Row {
+        int percent;
+        bool muted;
+        double relative;  // to 100 percent
+    };
+    const Row rows[] = {{100, false, 1.0}, {70, false, 0.49}, {50, false, 0.25}, {30, false, 0.09},
+                        {0, false, 0.0},   {80, true, 0.0},   {140, false, 1.0}, {-20, false, 0.0}};
+    Play_Sound(id, DSBPLAY_LOOPING, 0, 0, 0);
+    const double full = left(mix(8), 4);
+    ASSERT_GT(full, 1000);
+    for (const Row& r : rows) {
+        plat_volume_set(r.percent, r.muted);
+        EXPECT_EQ(plat_volume_muted(), r.muted);
+        EXPECT_NEAR(left(mix(8), 4), full * r.relative, 1.0) << r.percent << (r.muted ? " muted" : "");
+    }
+    EXPECT_EQ(plat_volume_percent(), 0);  // -20 is held at the bottom of the range
+}
+
+TEST_F(MasterStage, LimiterLetsGoAfterABurst) {
+    const int quiet = load_voc(constant_samples(40000, 148));  // +20, alone far below the limit
+    const int loud = load_voc(constant_samples(2000, 255));
+    for (int i = 0; i < 7; ++i) Replicate_Sound(loud);
+    Play_Sound(quiet, 0, 0, 0, 0);
+    const double alone = left(mix(8), 4);
+    for (int id = loud; id < loud + 8; ++id) Play_Sound(id, 0, 0, 0, 0);
+    const auto burst = mix(8000);  // the burst lasts 8000 frames
+    EXPECT_LE(peak(burst), LIMIT);
+    const auto just_after = mix(8);
+    EXPECT_LT(left(just_after, 4), alone * 0.9);  // still held down for a moment
+    mix(44100);
+    EXPECT_NEAR(left(mix(8), 4), alone, 1.0);  // back to its own level a second on
+}

@@ -78,6 +78,8 @@ void SoundTest::SetUp() {
     test_headless();
     plat_test_sound_offline(TEST_RATE);
     plat_test_sound_refuse(0);
+    plat_test_sound_headroom(false);
+    plat_volume_set(PLAT_VOLUME_DEFAULT, false);
     ASSERT_EQ(DSound_Init(), 1);
     char pattern[] = "/tmp/zorblets_sound_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -88,6 +90,8 @@ void SoundTest::TearDown() {
     plat_test_sound_refuse(0);
     DSound_Shutdown();
     plat_test_sound_offline(0);
+    plat_test_sound_headroom(true);
+    plat_volume_set(PLAT_VOLUME_DEFAULT, false);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
 }

@@ -130,6 +130,8 @@ void plat_test_sound_refuse(unsigned calls) {
     plat_sound_set_refusal(refuse_sound_call);
 }
 
+void plat_test_sound_headroom(bool on) { plat_sound_set_headroom(on); }
+
 // ---------------------------------------------------------------------------------------
 // Injected input.
 
