@@ -3,6 +3,9 @@
 // executable does not link.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/platform/platform.h"
 
 // Headless: SDL's dummy video and audio drivers, and no real sound device. Call before the
@@ -24,6 +27,12 @@ void plat_test_use_real_calendar();
 
 // The front page as last shown on the screen, as 8-bit indexes (640 x 480 in the game).
 const UCHAR* plat_test_shown_page();
+
+// The window as the player would size it: out of full screen, to width x height. False when
+// there is no window or the size did not take.
+bool plat_test_window_resize(int width, int height);
+// What the window shows, one 0xRRGGBB a pixel, row by row; empty without a window.
+std::vector<std::uint32_t> plat_test_window_pixels(int* width, int* height);
 
 // The next plat_sound_create gives a device without an audio device, rendering only through
 // plat_audio_mix, at this rate; even headless or with --nosound. 0 goes back to the backend's.

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "engine/platform/display_internal.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/test_support.h"
 
@@ -71,4 +73,39 @@ int plat_test_dik_for_scancode(int sdl_scancode) { return sdl_dik_for_scancode(s
 int plat_test_dik_for_key_name(const char* sdl_scancode_name) {
     const SDL_Scancode scancode = SDL_GetScancodeFromName(sdl_scancode_name);
     return scancode == SDL_SCANCODE_UNKNOWN ? 0 : plat_test_dik_for_scancode(scancode);
+}
+
+bool plat_test_window_resize(int width, int height) {
+    auto* window = static_cast<SDL_Window*>(plat_window());
+    if (!window) return false;
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, width, height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    plat_screen_changed();
+    return w == width && h == height;
+}
+
+std::vector<std::uint32_t> plat_test_window_pixels(int* width, int* height) {
+    *width = *height = 0;
+    auto* window = static_cast<SDL_Window*>(plat_window());
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) return {};
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(surface->w) * surface->h);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int bytes = surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 value = 0;
+            std::memcpy(&value, row + static_cast<size_t>(x) * bytes, static_cast<size_t>(std::min(bytes, 4)));
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(value, surface->format, &r, &g, &b);
+            pixels[static_cast<size_t>(y) * surface->w + x] = (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    *width = surface->w;
+    *height = surface->h;
+    return pixels;
 }

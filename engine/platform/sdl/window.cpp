@@ -62,12 +62,19 @@ void enter_full_screen(SDL_Window* w) {
     SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// A window at the largest integer scale of the page that fits the desktop.
+// A real window, with a title bar and resizable, at the largest integer scale of the page
+// that fits the desktop (less the room its frame takes, when the window manager says).
 void enter_window(SDL_Window* w, int width, int height) {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowResizable(w, SDL_TRUE);
+    SDL_SetWindowMinimumSize(w, 64, 48);
     SDL_Rect usable;
     int k = 1;
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0)
-        k = std::max(1, std::min(usable.w / width, usable.h / height));
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+        k = std::max(1, std::min((usable.w - left - right) / width, (usable.h - top - bottom) / height));
+    }
     SDL_SetWindowSize(w, width * k, height * k);
     SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
@@ -105,7 +112,7 @@ void backend_quit() {
 
 void* backend_window_open(const char* title, int width, int height) {
     if (window) return window;
-    window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     return window;
 }
 
@@ -189,8 +196,12 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
         SDL_Color colors[256];
         for (int i = 0; i < 256; ++i) colors[i] = {pal[i].peRed, pal[i].peGreen, pal[i].peBlue, 255};
         SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
-        SDL_Rect dst = picture;
-        SDL_BlitScaled(src, nullptr, ws, &dst);
+        // SDL scales only between surfaces of one format: convert first, then scale.
+        if (SDL_Surface* converted = SDL_ConvertSurface(src, ws->format, 0)) {
+            SDL_Rect dst = picture;
+            SDL_BlitScaled(converted, nullptr, ws, &dst);
+            SDL_FreeSurface(converted);
+        }
         SDL_FreeSurface(src);
     }
     // The bars never change once painted: hand over only the picture, unless the bars are new.
