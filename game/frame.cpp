@@ -97,6 +97,9 @@ static void play_one_frame() {
 }
 
 int Game_Main(void*) {
+    // The mouse is the player's own but while a game is being played.
+    const bool playing = game_status == in_progress || game_status == start_new_wave;
+    plat_set_mouse_wanted(playing && pause == PAUSE_OFF && demo == DEMO_OFF);
     switch (game_status) {
         case start_title:
             show_title_screen();

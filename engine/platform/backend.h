@@ -35,6 +35,11 @@ struct BackendEvents {
     bool repaint = false;  // the window was resized, shown again or toggled: show the page again
     bool focus_lost = false;
     bool focus_gained = false;
+    // The player's keys for the platform itself (player.h): volume steps up (+) or down (-),
+    // mute pressed, screenshot pressed.
+    int volume_steps = 0;
+    bool toggle_mute = false;
+    bool screenshot = false;
 };
 void backend_pump_events(BackendEvents* events);
 
@@ -102,3 +107,6 @@ long backend_calendar_seconds();
 void backend_sleep(DWORD milliseconds);  // gives the processor away
 // Directory of the running executable, with a trailing slash ("" when unknown).
 const char* backend_executable_dir();
+// The player's own folder for this program's settings, made if missing, with a trailing
+// slash ("" when there is none).
+const char* backend_pref_dir();

@@ -11,6 +11,7 @@
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/player.h"
 
 struct DDDevice {
     int width = 0;
@@ -68,11 +69,18 @@ const DDPalette* plat_palette_for(const DDSurface* surface) {
 
 void plat_screen_changed() { screen_dirty = true; }
 
+const DDSurface* plat_front_page() { return front_page; }
+
 void plat_present_now() {
     if (!front_page) return;
-    if (plat_window())
-        backend_present(front_page->pixels.get(), front_page->width, front_page->height, front_page->pitch,
-                        plat_palette_for(front_page)->entries);
+    if (plat_window()) {
+        // A note of the player's is laid over a copy: the page itself stays the game's.
+        const PALETTEENTRY* palette = plat_palette_for(front_page)->entries;
+        int pitch = 0;
+        const UCHAR* shown = plat_note_compose(front_page->pixels.get(), front_page->width, front_page->height,
+                                               front_page->pitch, palette, &pitch);
+        backend_present(shown, front_page->width, front_page->height, pitch, palette);
+    }
     if (present_observer)
         present_observer(front_page->pixels.get(), front_page->width, front_page->height, front_page->pitch);
     screen_dirty = false;

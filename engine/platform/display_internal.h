@@ -45,3 +45,5 @@ void plat_screen_changed();
 void plat_present_if_due();
 // The game's window, opened with the default title and size when nobody opened it yet.
 HWND plat_window();
+// The page on the screen; null before the display has its pages.
+const DDSurface* plat_front_page();

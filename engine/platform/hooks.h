@@ -8,6 +8,11 @@
 // Before the first platform call: run headless whatever the options say.
 void plat_force_headless();
 
+// What the window system said, acted on as the pump does (tests hand in their own).
+void plat_handle_events(const BackendEvents& events);
+// The window gained (true) or lost the keyboard focus.
+void plat_input_focus(bool focused);
+
 // Input: null goes back to the backend's own source.
 void plat_set_input_source(const PlatInputSource* source);
 const PlatInputSource* plat_input_source();

@@ -47,10 +47,31 @@ namespace {
 const PlatInputSource* chosen_source = nullptr;
 PlatRawReadObserver raw_read_observer = nullptr;
 
-// The mouse is grabbed while any mouse device is acquired.
+// The mouse is the game's (relative motion, no cursor) only while a mouse device is
+// acquired, the game says it is being played, the window has the focus and no recording is
+// replaying; otherwise the player has it back for the desktop.
 int mice_acquired = 0;
+bool mouse_wanted = false;
+bool focused = true;
+enum class Grab { unknown, released, grabbed };
+Grab grab = Grab::unknown;
+
+// A focus lost during play pauses the game as the pause key would: the next keyboard read
+// finds P held, once, and the recording keeps it like any other key.
+bool pause_pending = false;
 
 const PlatInputSource* source() { return chosen_source ? chosen_source : backend_input_source(); }
+
+bool replaying() { return plat_demo_mode() == DemoMode::play || plat_demo_mode() == DemoMode::timedemo; }
+
+void update_grab() {
+    const Grab wanted = mice_acquired > 0 && mouse_wanted && focused && !replaying() ? Grab::grabbed : Grab::released;
+    if (wanted == grab) return;
+    grab = wanted;
+    backend_mouse_grab(grab == Grab::grabbed);
+    // Motion made while the mouse was the desktop's is not the game's.
+    if (grab == Grab::grabbed) source()->forget_motion();
+}
 
 // Linear from the device's range into the axis's, rounded to nearest.
 LONG scale_axis(LONG raw, const AxisRange& range) {
@@ -72,6 +93,8 @@ bool read_raw(const DIDevice* device, void* raw) {
     switch (device->kind) {
         case PlatInputDevice::keyboard:
             source()->read_keyboard(static_cast<UCHAR*>(raw));
+            if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
+            pause_pending = false;
             break;
         case PlatInputDevice::mouse:
             source()->read_mouse(static_cast<DIMOUSESTATE*>(raw));
@@ -215,9 +238,10 @@ bool plat_input_device_acquire(LPDIRECTINPUTDEVICE device) {
     if (device->acquired) return true;
     if (device->kind == PlatInputDevice::joystick && !joystick_attached(device)) return false;
     device->acquired = true;
-    if (device->kind == PlatInputDevice::mouse && mice_acquired++ == 0) {
-        backend_mouse_grab(true);
-        source()->forget_motion();
+    if (device->kind == PlatInputDevice::mouse) {
+        // Motion from before the device was the game's is not reported.
+        if (mice_acquired++ == 0) source()->forget_motion();
+        update_grab();
     }
     return true;
 }
@@ -225,7 +249,26 @@ bool plat_input_device_acquire(LPDIRECTINPUTDEVICE device) {
 void plat_input_device_unacquire(LPDIRECTINPUTDEVICE device) {
     if (!device || !device->acquired) return;
     device->acquired = false;
-    if (device->kind == PlatInputDevice::mouse && --mice_acquired == 0) backend_mouse_grab(false);
+    if (device->kind == PlatInputDevice::mouse) {
+        --mice_acquired;
+        update_grab();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The mouse and the window's focus.
+
+void plat_set_mouse_wanted(bool playing) {
+    mouse_wanted = playing;
+    update_grab();
+}
+
+bool plat_mouse_grabbed() { return grab == Grab::grabbed; }
+
+void plat_input_focus(bool has_focus) {
+    if (!has_focus && focused && mouse_wanted && !replaying()) pause_pending = true;
+    focused = has_focus;
+    update_grab();
 }
 
 bool plat_input_device_poll(LPDIRECTINPUTDEVICE2 device) {

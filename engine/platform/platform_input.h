@@ -293,10 +293,18 @@ bool plat_input_device_set_data_format(LPDIRECTINPUTDEVICE device, const DIDATAF
 // Scales an absolute axis of a joystick linearly into lMin..lMax.
 bool plat_input_device_set_range(LPDIRECTINPUTDEVICE device, const DIPROPRANGE* range);
 
-// Acquire needs the data format set. While the mouse is acquired the game has the mouse:
-// SDL's relative mode, so motion is not stopped by the screen's edges.
+// Acquire needs the data format set. While the mouse is acquired and the game is being played
+// (plat_set_mouse_wanted) the game has the mouse: relative mode, so motion is not stopped by
+// the screen's edges.
 bool plat_input_device_acquire(LPDIRECTINPUTDEVICE device);
 void plat_input_device_unacquire(LPDIRECTINPUTDEVICE device);
+
+// What the game tells the platform at every pass: whether a game is being played (not on the
+// title or game-over screens, not paused, not a self-playing demo). The mouse is the game's
+// (relative motion, cursor hidden) only then, and only while the window has the focus; a
+// focus lost then pauses the game as a press of P does.
+void plat_set_mouse_wanted(bool playing);
+bool plat_mouse_grabbed();
 
 // Fresh joystick data; refused when not acquired or the joystick is gone.
 bool plat_input_device_poll(LPDIRECTINPUTDEVICE2 device);

@@ -5,6 +5,7 @@
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/player.h"
 
 HWND main_window_handle = nullptr;
 HINSTANCE main_instance = nullptr;
@@ -43,6 +44,7 @@ bool plat_init(const PlatformOptions& opts) {
     if (options.headless) options.nosound = true;
     if (!backend_init(options)) return false;
     backend_up = true;
+    plat_settings_load();
     return true;
 }
 
@@ -114,9 +116,17 @@ void plat_pump_events() {
     last_pump_ms = now;
     BackendEvents events;
     backend_pump_events(&events);
-    if (events.repaint) plat_screen_changed();
-    if (events.close || (events.escape && escape_closes)) close_requested();
+    plat_handle_events(events);
     plat_present_if_due();
+}
+
+void plat_handle_events(const BackendEvents& events) {
+    if (events.repaint) plat_screen_changed();
+    if (events.focus_lost) plat_input_focus(false);
+    if (events.focus_gained) plat_input_focus(true);
+    plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot);
+    plat_note_expire();
+    if (events.close || (events.escape && escape_closes)) close_requested();
 }
 
 const char* plat_executable_dir() { return backend_executable_dir(); }

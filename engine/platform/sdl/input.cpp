@@ -326,5 +326,6 @@ void backend_mouse_grab(bool on) {
     } else {
         SDL_DelEventWatch(watch_wheel, nullptr);
         SDL_SetRelativeMouseMode(SDL_FALSE);
+        SDL_ShowCursor(SDL_ENABLE);  // the desktop's pointer again
     }
 }

@@ -79,6 +79,30 @@ void enter_window(SDL_Window* w, int width, int height) {
     SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+// The player's keys for the platform, by physical key so they sit in the same place on every
+// layout: - and = (the two keys left of Backspace, held down they repeat), 0, and F12.
+void player_key(const SDL_KeyboardEvent& key, BackendEvents* events) {
+    if (key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return;
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_MINUS:
+        case SDL_SCANCODE_KP_MINUS:
+            --events->volume_steps;
+            break;
+        case SDL_SCANCODE_EQUALS:
+        case SDL_SCANCODE_KP_PLUS:
+            ++events->volume_steps;
+            break;
+        case SDL_SCANCODE_0:
+            if (!key.repeat) events->toggle_mute = !events->toggle_mute;
+            break;
+        case SDL_SCANCODE_F12:
+            if (!key.repeat) events->screenshot = true;
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -224,6 +248,7 @@ void backend_pump_events(BackendEvents* events) {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) events->close = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) events->escape = true;
+        if (event.type == SDL_KEYDOWN) player_key(event.key, events);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
             !event.key.repeat && window && mode_set) {
             // Alt+Enter: between desktop full screen and a window at the largest integer scale.
@@ -265,6 +290,19 @@ std::uint64_t backend_counter() { return SDL_GetPerformanceCounter(); }
 std::uint64_t backend_counter_frequency() { return SDL_GetPerformanceFrequency(); }
 long backend_calendar_seconds() { return static_cast<long>(std::time(nullptr)); }
 void backend_sleep(DWORD milliseconds) { SDL_Delay(milliseconds); }
+
+const char* backend_pref_dir() {
+    static std::string dir;
+    static bool asked = false;
+    if (!asked) {
+        asked = true;
+        if (char* path = SDL_GetPrefPath("", "rogue-zorblets")) {
+            dir = path;
+            SDL_free(path);
+        }
+    }
+    return dir.c_str();
+}
 
 const char* backend_executable_dir() {
     if (exe_dir.empty()) {
