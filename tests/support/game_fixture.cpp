@@ -19,11 +19,13 @@ int down_frames[] = {8, 9, 10, 11, 12, 13, 14, 15};
 int ok_frames[] = {0, 1, 2, 3, 4, 5};
 int explode_frames[] = {6, 7, 8, 9, 10, 11};
 
-void make_master(BOB_TYP& m, int size_x, int size_y, int frames, int attr, int speed, int colour,
+// A record of the size and frame count of the kind's sheet.
+void make_master(BOB_TYP& m, const AssetFile& sheet, int attr, int speed, int colour,
                  std::initializer_list<std::span<int>> sequences) {
-    Create_BOB(&m, 0, 0, size_x, size_y, frames, attr, DDSCAPS_SYSTEMMEMORY);
+    const SheetGrid& grid = sheet.grid;
+    Create_BOB(&m, 0, 0, grid.frame_w, grid.frame_h, grid.frames(), attr, DDSCAPS_SYSTEMMEMORY);
     m.state = 0;
-    for (int f = 0; f < frames; ++f) DD_Fill_Surface(m.images[f], colour + f);
+    for (int f = 0; f < grid.frames(); ++f) DD_Fill_Surface(m.images[f], colour + f);
     Set_Anim_Speed_BOB(&m, speed);
     int k = 0;
     for (std::span<int> s : sequences) Load_Animation_BOB(&m, k++, static_cast<int>(s.size()), s.data());
@@ -58,10 +60,10 @@ void release_actors() {
 
 void PlainActorsTest::SetUp() {
     DisplayTest::SetUp();
-    make_master(spider_master, 32, 32, 14, 20, 0, SPIDER_COLOUR, {web_frames, flying_frames, dying_frames});
-    make_master(spider_fire_master, 16, 16, 4, 18, 1, SPIDER_FIRE_COLOUR, {fire_frames});
-    make_master(base_fire_master, 8, 16, 16, 20, 1, BASE_FIRE_COLOUR, {up_frames, down_frames});
-    make_master(ship_master, 32, 32, 12, 20, 1, SHIP_COLOUR, {ok_frames, explode_frames});
+    make_master(spider_master, SPIDER_FILE, 20, 0, SPIDER_COLOUR, {web_frames, flying_frames, dying_frames});
+    make_master(spider_fire_master, SPIDER_FIRE_FILE, 18, 1, SPIDER_FIRE_COLOUR, {fire_frames});
+    make_master(base_fire_master, BASE_FIRE_FILE, 20, 1, BASE_FIRE_COLOUR, {up_frames, down_frames});
+    make_master(ship_master, BASE_SHIP_FILE, 20, 1, SHIP_COLOUR, {ok_frames, explode_frames});
     for (auto& s : spider) Clone_BOB(&spider_master, s.get_pBOB());
     for (auto& f : spider_fire) Clone_BOB(&spider_fire_master, f.get_pBOB());
     for (auto& f : base_fire) Clone_BOB(&base_fire_master, f.get_pBOB());
@@ -154,10 +156,10 @@ void LoadedShipTest::SetUp() {
 
     plat_test_sound_offline(11025);
     ASSERT_EQ(DSound_Init(), 1);
-    fire_sound = Load_VOC(test_data_file("base_fire.voc"));
+    fire_sound = Load_VOC(test_data_file(BASE_FIRE_SOUND_FILE.name));
     ASSERT_GE(fire_sound, 0);
     for (auto& s : base_fire_sound) s.sound = fire_sound;
-    hit_sound = Load_VOC(test_data_file("base_hit.voc"));
+    hit_sound = Load_VOC(test_data_file(BASE_HIT_SOUND_FILE.name));
     base_hit_sound.sound = hit_sound;
 
     ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
