@@ -4,16 +4,15 @@
 #include <cstring>
 #include <set>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
 
-class GameFrame : public DisplayTest {
+class GameFrame : public GameTest {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
+        GameTest::SetUp();
         // A backdrop of colour 5 with a marker, standing in for the picture.
         ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
         std::memset(backdrop.buffer, 5, 640 * 480);
@@ -25,7 +24,7 @@ protected:
     }
     void TearDown() override {
         Destroy_Bitmap(&backdrop);
-        DisplayTest::TearDown();
+        GameTest::TearDown();
     }
     static UCHAR front_pixel(int x, int y) {
         UCHAR* p = DD_Lock_Primary_Surface();

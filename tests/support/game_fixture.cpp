@@ -56,10 +56,58 @@ void release_actors() {
     cBaseFire::count = -1;
 }
 
+template <class Pool>
+void reset_pool() {
+    Pool::master_sound = 0;
+    Pool::count = -1;
+    Pool::current_sound = 0;
+    for (auto& member : Pool::members) member.sound = 0;
+}
+
 }  // namespace
 
-void PlainActorsTest::SetUp() {
+void reset_game_state() {
+    game_status = start_title;
+    wave = 0;
+    wave_end_message = 0;
+    initial_wave_selected = 0;
+    player_lives = player_lives_disp = 0;
+    score = score_at_last_end_wave = 0;
+    extra_life_val = next_extra_life_awarded = 0;
+    end_of_wave_nigh = 0;
+    starting_level_description[0] = '\0';
+    pause = PAUSE_OFF;
+    pause_press = PAUSE_PRESSED_NO;
+    demo_start_wait = 0;
+    demo_start_wait_elapsed = 0;
+    demo = DEMO_OFF;
+    escape_pressed = 0;
+
+    cBaseFire::base_fire_currently_alive = 0;
+    cSpider::max_time_before_move = cSpider::max_time_before_fire = cSpider::max_speed = 0;
+    cSpider::descend_speed = cSpider::allowed_onscreen = cSpider::this_wave = cSpider::currently_alive = 0;
+    cSpiderFire::additional_spider_fire_vertical_velocity = cSpiderFire::spider_fire_currently_alive = 0;
+
+    reset_pool<cBaseFireSound>();
+    reset_pool<cSpiderStartSound>();
+    reset_pool<cSpiderLaunchSound>();
+    reset_pool<cSpiderFireSound>();
+    reset_pool<cSpiderHitSound>();
+    base_hit_sound.sound = extra_life_sound.sound = 0;
+}
+
+void GameTest::SetUp() {
     DisplayTest::SetUp();
+    reset_game_state();
+}
+
+void GameTest::TearDown() {
+    reset_game_state();
+    DisplayTest::TearDown();
+}
+
+void PlainActorsTest::SetUp() {
+    GameTest::SetUp();
     make_master(spider_master, SPIDER_FILE, 20, 0, SPIDER_COLOUR, {web_frames, flying_frames, dying_frames});
     make_master(spider_fire_master, SPIDER_FIRE_FILE, 18, 1, SPIDER_FIRE_COLOUR, {fire_frames});
     make_master(base_fire_master, BASE_FIRE_FILE, 20, 1, BASE_FIRE_COLOUR, {up_frames, down_frames});
@@ -85,12 +133,6 @@ void PlainActorsTest::SetUp() {
     wave = 5;
     cSpider::setWaveVariables(wave);
     cSpiderFire::setWaveVariables(wave);
-    if (whole_frames) {
-        cSpider::currently_alive = 0;
-        cSpiderFire::spider_fire_currently_alive = 0;
-        cBaseFire::base_fire_currently_alive = 0;
-        end_of_wave_nigh = 0;
-    }
     game_status = in_progress;
     DD_Fill_Surface(lpddsback, 0);
 }
@@ -106,8 +148,7 @@ void PlainActorsTest::TearDown() {
         release_input();
         Destroy_Bitmap(&backdrop);
     }
-    demo = DEMO_OFF;
-    DisplayTest::TearDown();
+    GameTest::TearDown();
 }
 
 void PlainActorsTest::place(cBOB& actor, int state, int x, int y, int xv, int yv) {
@@ -146,7 +187,7 @@ int PlainActorsTest::active_spiders() {
 }
 
 void LoadedShipTest::SetUp() {
-    DisplayTest::SetUp();
+    GameTest::SetUp();
     plat_test_use_injected_input();
     ASSERT_EQ(DInput_Init(), 1);
     ASSERT_EQ(DI_Init_Keyboard(), 1);
@@ -170,25 +211,18 @@ void LoadedShipTest::SetUp() {
     std::srand(1);
     init_game();
     game_status = in_progress;
-    end_of_wave_nigh = 0;
     player_lives_disp = player_lives;
-    cSpider::this_wave = 1000;  // the wave never runs out...
-    cSpider::allowed_onscreen = 0;
-    cSpider::currently_alive = 0;  // ...and wave 0 releases no spider
+    cSpider::this_wave = 1000;  // the wave never runs out, and wave 0 releases no spider
     extra_life_val = next_extra_life_awarded = 1000000;
 }
 
 void LoadedShipTest::TearDown() {
     release_actors();
-    cSpider::this_wave = 0;
-    demo = DEMO_OFF;
-    for (auto& s : base_fire_sound) s.sound = 0;
-    base_hit_sound.sound = 0;
     release_input();
     DSound_Shutdown();
     plat_test_sound_offline(0);
     Destroy_Bitmap(&backdrop);
-    DisplayTest::TearDown();
+    GameTest::TearDown();
 }
 
 }  // namespace zorblets

@@ -25,16 +25,29 @@ unsigned seed_where(int m, Test test) {
     }
 }
 
+// Every value of the game's state as at program start: the game's globals, the actors'
+// class-wide numbers and the sound pools with their ids. Sprite records are left to the
+// fixtures that make them.
+void reset_game_state();
+
+// The display opened headless and the game's state as at program start, before each test and
+// again after it, so that no test sees what another one left.
+class GameTest : public DisplayTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // The actors with the records that loading gives them (plain coloured frames instead of
 // pictures), and a game in progress at wave 5.
-class PlainActorsTest : public DisplayTest {
+class PlainActorsTest : public GameTest {
 protected:
     // What a fixture brings up besides the actors and the game.
     enum class Scope {
         // Nothing: the routines under test neither draw the backdrop nor read input.
         actors_only,
-        // A backdrop of colour 5, injected input, the next extra life at 10000 and no actor
-        // counted alive, so that whole frames can run.
+        // A backdrop of colour 5, injected input and the next extra life at 10000, so that
+        // whole frames can run.
         whole_frames,
     };
 
@@ -64,7 +77,7 @@ private:
 // A game in progress in a wave that neither releases spiders nor ends, with the ship and its
 // shots loaded from their sheets, injected input and a silent sound table that records what
 // plays.
-class LoadedShipTest : public DisplayTest {
+class LoadedShipTest : public GameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
