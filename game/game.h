@@ -70,6 +70,12 @@ public:
     void setY(int y) { the_BOB.y = y; }
     int getXV() const { return the_BOB.xv; }
     int getYV() const { return the_BOB.yv; }
+    // Back to the first frame of the first sequence, dead; the ship has its own.
+    void reset() {
+        Set_Animation_BOB(&the_BOB, 0);
+        the_BOB.curr_frame = 0;
+        the_BOB.state = 0;
+    }
 };
 
 class cBase : public cBOB {
@@ -110,11 +116,6 @@ public:
 
     ~cBaseFire();
     void loadBOB();
-    void reset() {
-        Set_Animation_BOB(&the_BOB, 0);
-        the_BOB.curr_frame = 0;
-        the_BOB.state = 0;
-    }
     void start_new_base_fire(const int x, const int y, const int xv);
     void move_draw();
 };
@@ -142,11 +143,6 @@ public:
 
     ~cSpider();
     void loadBOB();
-    void reset() {
-        Set_Animation_BOB(&the_BOB, 0);
-        the_BOB.curr_frame = 0;
-        the_BOB.state = 0;
-    }
     int isActive() const { return the_BOB.state != SPIDER_INACTIVE; }
     int isInactive() const { return the_BOB.state == SPIDER_INACTIVE; }
     void setInactive() { the_BOB.state = SPIDER_INACTIVE; }
@@ -177,11 +173,6 @@ public:
 
     ~cSpiderFire();
     void loadBOB();
-    void reset() {
-        Set_Animation_BOB(&the_BOB, 0);
-        the_BOB.curr_frame = 0;
-        the_BOB.state = 0;
-    }
     void startFire(const int x, const int y, const int xv, const int yv, const int owner);
     int getOwner() const { return spider_fire_owner; }
     void move_draw();

@@ -12,9 +12,7 @@ class StateKeys : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-        std::memset(backdrop.buffer, 5, 640 * 480);
-        backdrop.attr |= BITMAP_ATTR_LOADED;
+        make_plain_backdrop();
         plat_test_use_injected_input();
         ASSERT_EQ(DInput_Init(), 1);
         ASSERT_EQ(DI_Init_Keyboard(), 1);

@@ -96,6 +96,12 @@ void reset_game_state() {
     base_hit_sound.sound = extra_life_sound.sound = 0;
 }
 
+void make_plain_backdrop() {
+    ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
+    std::memset(backdrop.buffer, PLAIN_BACKDROP_COLOUR, 640 * 480);
+    backdrop.attr |= BITMAP_ATTR_LOADED;
+}
+
 void GameTest::SetUp() {
     DisplayTest::SetUp();
     reset_game_state();
@@ -119,9 +125,7 @@ void PlainActorsTest::SetUp() {
     Set_Vel_BOB(base_ship.get_pBOB(), 6, 6);
     const bool whole_frames = scope_ == Scope::whole_frames;
     if (whole_frames) {
-        ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-        std::memset(backdrop.buffer, 5, 640 * 480);
-        backdrop.attr |= BITMAP_ATTR_LOADED;
+        make_plain_backdrop();
         plat_test_use_injected_input();
         DInput_Init();
         DI_Init_Keyboard();
@@ -203,9 +207,7 @@ void LoadedShipTest::SetUp() {
     hit_sound = Load_VOC(test_data_file(BASE_HIT_SOUND_FILE.name));
     base_hit_sound.sound = hit_sound;
 
-    ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-    std::memset(backdrop.buffer, 5, 640 * 480);
-    backdrop.attr |= BITMAP_ATTR_LOADED;
+    make_plain_backdrop();
     load_actors();
 
     std::srand(1);

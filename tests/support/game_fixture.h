@@ -30,6 +30,11 @@ unsigned seed_where(int m, Test test) {
 // fixtures that make them.
 void reset_game_state();
 
+// The backdrop as a plain picture of colour PLAIN_BACKDROP_COLOUR, standing in for the
+// loaded one; released with Destroy_Bitmap(&backdrop).
+inline constexpr int PLAIN_BACKDROP_COLOUR = 5;
+void make_plain_backdrop();
+
 // The display opened headless and the game's state as at program start, before each test and
 // again after it, so that no test sees what another one left.
 class GameTest : public DisplayTest {

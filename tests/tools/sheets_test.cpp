@@ -69,33 +69,34 @@ TEST(Sheets, BordersPaddingAndUnusedCellsAreTransparent) {
     }
 }
 
-TEST(Sheets, FramesKeepOutOfTheColumnAndRowTheEngineNeverShows) {
+// Runs check(grid, frame) on every frame of every sheet, its sheet and cell in the trace.
+template <class Check>
+void for_each_frame(Check check) {
     for (const AssetFile* file : sheets()) {
         SCOPED_TRACE(file->name);
         const SheetGrid& g = file->grid;
         const Picture sheet = decode_bmp(read_data_file(file->name));
         for (int cy = 0; cy < g.rows(); ++cy)
             for (int cx = 0; cx < g.row_frames[cy]; ++cx) {
-                const Picture f = cell(sheet, g, cx, cy);
-                for (int i = 0; i < g.frame_h; ++i) EXPECT_EQ(f.get(g.frame_w - 1, i), 0) << cx << "," << cy;
-                for (int i = 0; i < g.frame_w; ++i) EXPECT_EQ(f.get(i, g.frame_h - 1), 0) << cx << "," << cy;
+                SCOPED_TRACE(testing::Message() << "frame in cell " << cx << "," << cy);
+                check(g, cell(sheet, g, cx, cy));
             }
     }
 }
 
+TEST(Sheets, FramesKeepOutOfTheColumnAndRowTheEngineNeverShows) {
+    for_each_frame([](const SheetGrid& g, const Picture& f) {
+        for (int i = 0; i < g.frame_h; ++i) EXPECT_EQ(f.get(g.frame_w - 1, i), 0) << "row " << i;
+        for (int i = 0; i < g.frame_w; ++i) EXPECT_EQ(f.get(i, g.frame_h - 1), 0) << "column " << i;
+    });
+}
+
 TEST(Sheets, EveryFrameIsDrawnOnATransparentBackground) {
-    for (const AssetFile* file : sheets()) {
-        SCOPED_TRACE(file->name);
-        const SheetGrid& g = file->grid;
-        const Picture sheet = decode_bmp(read_data_file(file->name));
-        for (int cy = 0; cy < g.rows(); ++cy)
-            for (int cx = 0; cx < g.row_frames[cy]; ++cx) {
-                const Picture f = cell(sheet, g, cx, cy);
-                const int area = g.frame_w * g.frame_h;
-                EXPECT_GT(opaque(f), area / 50) << "frame in cell " << cx << "," << cy << " is (nearly) empty";
-                EXPECT_LT(opaque(f), area * 3 / 4) << "frame in cell " << cx << "," << cy << " is a block";
-            }
-    }
+    for_each_frame([](const SheetGrid& g, const Picture& f) {
+        const int area = g.frame_w * g.frame_h;
+        EXPECT_GT(opaque(f), area / 50) << "(nearly) empty";
+        EXPECT_LT(opaque(f), area * 3 / 4) << "a block";
+    });
 }
 
 TEST(Sheets, NeighbouringFramesOfEachAnimationDiffer) {
