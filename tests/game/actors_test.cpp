@@ -1,12 +1,10 @@
 // The actors after start-up: their sheets, frames, sequences and speeds, masters and clones,
 // their reset and their destruction. Uses the generated sprite sheets.
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
@@ -15,29 +13,17 @@ namespace {
 // releases the frames again afterwards so that each test starts from nothing.
 class Actors : public DisplayTest {
 protected:
-    std::filesystem::path previous_dir;
-
     void SetUp() override {
         DisplayTest::SetUp();
-        previous_dir = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::path(test_data_file("")));
-        char message[512] = {};
-        ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
-        base_ship.loadBOB();
-        for (auto& f : base_fire) f.loadBOB();
-        for (auto& s : spider) s.loadBOB();
-        for (auto& f : spider_fire) f.loadBOB();
+        load_from_data_dir([] {
+            base_ship.loadBOB();
+            for (auto& f : base_fire) f.loadBOB();
+            for (auto& s : spider) s.loadBOB();
+            for (auto& f : spider_fire) f.loadBOB();
+        });
     }
     void TearDown() override {
-        for (auto& f : base_fire) Destroy_BOB2(f.get_pBOB());
-        for (auto& s : spider) Destroy_BOB2(s.get_pBOB());
-        for (auto& f : spider_fire) Destroy_BOB2(f.get_pBOB());
-        // The ship and the masters own the frames.
-        for (BOB* owner : {base_ship.get_pBOB(), &cBaseFire::master_base_fire, &cSpider::master_spider,
-                           &cSpiderFire::master_spider_fire})
-            Destroy_BOB(owner);
-        cBaseFire::count = cSpider::count = cSpiderFire::count = -1;
-        std::filesystem::current_path(previous_dir);
+        release_loaded_actors();
         DisplayTest::TearDown();
     }
 };

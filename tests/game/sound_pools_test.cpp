@@ -84,29 +84,13 @@ protected:
         plat_test_sound_offline(44100);
         plat_test_use_injected_input();
         reset_game_state();  // every pool as at program start: the sounds load as in a fresh run
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        ASSERT_EQ(chdir(test_data_file("")), 0);
-        char message[512];
-        const bool found = find_data_files(message, sizeof message);
-        if (found) Game_Init(nullptr);
-        ASSERT_EQ(chdir(cwd), 0);
-        ASSERT_TRUE(found) << message;
+        load_from_data_dir([] { Game_Init(nullptr); });
         init_game();
         extra_life_val = next_extra_life_awarded = 10000;  // as the title screen leaves them
     }
     void TearDown() override {
         // The sprite records point at frames of this display: release them before it goes.
-        Destroy_BOB(&base_ship.the_BOB);
-        Destroy_BOB(&cBaseFire::master_base_fire);
-        Destroy_BOB(&cSpider::master_spider);
-        Destroy_BOB(&cSpiderFire::master_spider_fire);
-        base_ship.the_BOB = BOB_TYP{};
-        for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
-        for (auto& s : spider) s.the_BOB = BOB_TYP{};
-        for (auto& f : spider_fire) f.the_BOB = BOB_TYP{};
-        cBaseFire::master_base_fire = cSpider::master_spider = cSpiderFire::master_spider_fire = BOB_TYP{};
-        cBaseFire::count = cSpider::count = cSpiderFire::count = -1;
+        release_loaded_actors();
         Game_Shutdown(nullptr);
         plat_test_sound_offline(0);
         plat_test_use_real_input();

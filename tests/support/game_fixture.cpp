@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <span>
 
@@ -29,31 +30,6 @@ void make_master(BOB_TYP& m, const AssetFile& sheet, int attr, int speed, int co
     Set_Anim_Speed_BOB(&m, speed);
     int k = 0;
     for (std::span<int> s : sequences) Load_Animation_BOB(&m, k++, static_cast<int>(s.size()), s.data());
-}
-
-// The ship's and the shots' sprite sheets, loaded as the game loads them, and released
-// again afterwards so that every test starts from nothing.
-void load_actors() {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(test_data_file("")), 0);
-    char message[300];
-    ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
-    cBaseFire::count = -1;
-    base_ship.loadBOB();
-    for (auto& f : base_fire) f.loadBOB();
-    ASSERT_EQ(chdir(cwd), 0);
-}
-
-void release_actors() {
-    for (auto& f : base_fire) Destroy_BOB2(f.get_pBOB());
-    // The ship and the master own the frames.
-    Destroy_BOB(base_ship.get_pBOB());
-    Destroy_BOB(&cBaseFire::master_base_fire);
-    base_ship.the_BOB = BOB_TYP{};
-    for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
-    cBaseFire::master_base_fire = BOB_TYP{};
-    cBaseFire::count = -1;
 }
 
 template <class Pool>
@@ -94,6 +70,30 @@ void reset_game_state() {
     reset_pool<cSpiderFireSound>();
     reset_pool<cSpiderHitSound>();
     base_hit_sound.sound = extra_life_sound.sound = 0;
+}
+
+void load_from_data_dir(const std::function<void()>& load) {
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(test_data_file("")), 0);
+    char message[512];
+    const bool found = find_data_files(message, sizeof message);
+    if (found) load();
+    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_TRUE(found) << message;
+}
+
+void release_loaded_actors() {
+    // The ship and the masters own the frames; the clones only share them.
+    for (BOB_TYP* owner : {base_ship.get_pBOB(), &cBaseFire::master_base_fire, &cSpider::master_spider,
+                           &cSpiderFire::master_spider_fire})
+        Destroy_BOB(owner);
+    base_ship.the_BOB = BOB_TYP{};
+    for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
+    for (auto& s : spider) s.the_BOB = BOB_TYP{};
+    for (auto& f : spider_fire) f.the_BOB = BOB_TYP{};
+    cBaseFire::master_base_fire = cSpider::master_spider = cSpiderFire::master_spider_fire = BOB_TYP{};
+    cBaseFire::count = cSpider::count = cSpiderFire::count = -1;
 }
 
 void make_plain_backdrop() {
@@ -208,7 +208,12 @@ void LoadedShipTest::SetUp() {
     base_hit_sound.sound = hit_sound;
 
     make_plain_backdrop();
-    load_actors();
+    // The ship's and the shots' sheets, loaded as the game loads them.
+    load_from_data_dir([] {
+        cBaseFire::count = -1;
+        base_ship.loadBOB();
+        for (auto& f : base_fire) f.loadBOB();
+    });
 
     std::srand(1);
     init_game();
@@ -219,7 +224,7 @@ void LoadedShipTest::SetUp() {
 }
 
 void LoadedShipTest::TearDown() {
-    release_actors();
+    release_loaded_actors();
     release_input();
     DSound_Shutdown();
     plat_test_sound_offline(0);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 
 #include "game/game.h"
 #include "support/headless.h"
@@ -29,6 +30,15 @@ unsigned seed_where(int m, Test test) {
 // class-wide numbers and the sound pools with their ids. Sprite records are left to the
 // fixtures that make them.
 void reset_game_state();
+
+// Runs load in the build's data directory once find_data_files has chosen it, as the
+// program's start-up does, and goes back to the working directory.
+void load_from_data_dir(const std::function<void()>& load);
+
+// Releases the sprite records that loading from the sheets made (the ship and the masters
+// own the frames, the clones only share them), leaving every record empty and the counts
+// as at program start.
+void release_loaded_actors();
 
 // The backdrop as a plain picture of colour PLAIN_BACKDROP_COLOUR, standing in for the
 // loaded one; released with Destroy_Bitmap(&backdrop).
