@@ -43,6 +43,14 @@ inline constexpr AssetFile SPIDER_LAUNCH_SOUND_FILE{"spider_launch.voc", AssetKi
 inline constexpr AssetFile SPIDER_FIRE_SOUND_FILE{"spider_fire.voc", AssetKind::sound, {}};
 inline constexpr AssetFile SPIDER_HIT_SOUND_FILE{"spider_hit.voc", AssetKind::sound, {}};
 
+// Where the pictures meet the game's rules: the cannon's shots leave at these offsets from
+// its left edge, under the barrels; the enemies' web is a line in this colour down this
+// column of their frame, continuing the thread drawn in the descending frames.
+inline constexpr int LEFT_SHOT_X = -1;
+inline constexpr int RIGHT_SHOT_X = 25;
+inline constexpr int WEB_COLUMN = 15;
+inline constexpr int WEB_COLOUR = 180;
+
 // Every file, pictures first: a missing one is reported in this order.
 inline constexpr std::array<const AssetFile*, 12> ASSET_FILES = {
     &BACKDROP_FILE,           &BASE_SHIP_FILE,           &BASE_FIRE_FILE,         &SPIDER_FILE,

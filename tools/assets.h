@@ -20,14 +20,13 @@ constexpr SheetLayout BASE_FIRE_LAYOUT = layout_of(zorblets::BASE_FIRE_FILE);
 constexpr SheetLayout SPIDER_LAYOUT = layout_of(zorblets::SPIDER_FILE);
 constexpr SheetLayout SPIDER_FIRE_LAYOUT = layout_of(zorblets::SPIDER_FIRE_FILE);
 
-// Shots leave the ship at these offsets from its left edge (the game's firing rule); the
-// ship's barrels are drawn where the bolt's centre column lands.
-constexpr int LEFT_SHOT_X = -1;
-constexpr int RIGHT_SHOT_X = 25;
+// The ship's barrels are drawn where the bolt's centre column lands as a shot leaves; the
+// web's thread is drawn where the game draws the web.
+using zorblets::LEFT_SHOT_X;
+using zorblets::RIGHT_SHOT_X;
+using zorblets::WEB_COLOUR;
+using zorblets::WEB_COLUMN;
 constexpr int BOLT_CENTRE = 3;
-// The enemies' web is a line in colour 180 down column 15 of their frame.
-constexpr int WEB_COLUMN = 15;
-constexpr uint8_t WEB_COLOUR = 180;
 
 Picture make_backdrop();
 Picture make_base_ship_sheet();

@@ -92,13 +92,6 @@ protected:
         GameTest::TearDown();
     }
 
-    // Entry i is (i, 255 - i, i / 2): every colour index draws as exactly that index.
-    static void distinct_palette() {
-        PALETTEENTRY p[256];
-        for (int i = 0; i < 256; ++i)
-            p[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i / 2), PC_NOCOLLAPSE};
-        Set_Palette(p);
-    }
     static void hold(std::initializer_list<int> keys) {
         plat_test_release_keys();
         for (int key : keys) plat_test_key(key, true);
