@@ -20,8 +20,10 @@ void backend_quit();
 // The one window: hidden until a display mode is set. Null when it cannot be made.
 void* backend_window_open(const char* title, int width, int height);
 void backend_window_close();
-// Shows the window for a page of width x height: desktop full screen, or a window at the
-// largest integer scale of the page that fits the desktop.
+// Shows the window for a page of width x height: desktop full screen, or a decorated,
+// resizable window at first at the largest integer scale of the page that fits the desktop.
+// At any window size the page is shown at the largest integer scale that fits, centred on
+// black, or shrunk with its shape kept when the window is smaller than the page.
 bool backend_window_set_mode(int width, int height, bool windowed);
 int backend_refresh_rate();  // display refreshes a second
 // Puts an 8-bit page on the screen through its 256-entry palette.

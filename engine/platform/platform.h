@@ -101,7 +101,7 @@ bool plat_init(const PlatformOptions& options);
 const PlatformOptions& plat_options();
 void plat_quit();
 
-// The game's one window: borderless, title given, not yet showing the display mode.
+// The game's one window: title given, resizable, not yet showing the display mode.
 constexpr const char* PLAT_WINDOW_TITLE = "DuvA Game Console";
 HWND plat_window_open(const char* title, int width, int height);
 void plat_hide_cursor();
