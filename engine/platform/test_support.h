@@ -33,6 +33,11 @@ const UCHAR* plat_test_shown_page();
 bool plat_test_window_resize(int width, int height);
 // What the window shows, one 0xRRGGBB a pixel, row by row; empty without a window.
 std::vector<std::uint32_t> plat_test_window_pixels(int* width, int* height);
+// The window system's events as SDL reports them, each heard at once by the event pump: a
+// key pressed (named as SDL names it, "-", "F12"; with Alt held or not) and the keyboard
+// focus gained or lost.
+void plat_test_window_key(const char* sdl_key_name, bool alt = false);
+void plat_test_window_focus(bool gained);
 
 // The next plat_sound_create gives a device without an audio device, rendering only through
 // plat_audio_mix, at this rate; even headless or with --nosound. 0 goes back to the backend's.

@@ -122,6 +122,31 @@ TEST_F(PlayerControls, VolumeKeysStepMuteAndAreRememberedBetweenRuns) {
     EXPECT_FALSE(plat_volume_muted());
 }
 
+TEST_F(PlayerControls, TheKeysAreHeardFromTheWindowSystem) {
+    struct Row {
+        const char* key;
+        bool alt;
+        int volume;
+        bool muted;
+    };
+    const Row rows[] = {
+        {"-", false, 90, false},         {"Keypad -", false, 80, false}, {"=", false, 90, false},
+        {"Keypad +", false, 100, false}, {"0", false, 100, true},        {"0", false, 100, false},
+        {"-", true, 100, false},   // Alt held: not ours
+        {"9", false, 100, false},  // the game's keys and others: left alone
+        {"P", false, 100, false},
+    };
+    for (const Row& r : rows) {
+        plat_test_window_key(r.key, r.alt);
+        EXPECT_EQ(plat_volume_percent(), r.volume) << r.key << (r.alt ? " with Alt" : "");
+        EXPECT_EQ(plat_volume_muted(), r.muted) << r.key << (r.alt ? " with Alt" : "");
+    }
+    plat_test_window_key("F12");
+    EXPECT_STREQ(plat_note_text(), "SCREENSHOT SAVED");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+              2);  // the screenshot and the settings
+}
+
 TEST_F(PlayerControls, AMissingOrDamagedSettingsFileLeavesTheDefaults) {
     plat_volume_set(PLAT_VOLUME_DEFAULT, false);
     plat_settings_load();  // none yet

@@ -143,6 +143,19 @@ TEST_F(MouseAndFocus, FocusLostOutsidePlayPressesNothing) {
     }
 }
 
+TEST_F(MouseAndFocus, FocusEventsFromTheWindowSystemPauseAndFreeTheMouse) {
+    frames(2);
+    ASSERT_TRUE(plat_mouse_grabbed());
+    plat_test_window_focus(false);
+    EXPECT_FALSE(plat_mouse_grabbed());
+    frames(1);
+    EXPECT_EQ(pause, PAUSE_ON);
+    plat_test_window_focus(true);
+    frames(3);
+    EXPECT_EQ(pause, PAUSE_ON);
+    EXPECT_FALSE(plat_mouse_grabbed());
+}
+
 TEST_F(MouseAndFocus, FocusLostAtAWavesStartPausesItsFirstFrame) {
     game_status = start_new_wave;
     frames(1);  // the wave's start: no keyboard read

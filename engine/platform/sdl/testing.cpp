@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/display_internal.h"
+#include "engine/platform/hooks.h"
 #include "engine/platform/sdl/sdl_input.h"
 #include "engine/platform/test_support.h"
 
@@ -108,4 +109,32 @@ std::vector<std::uint32_t> plat_test_window_pixels(int* width, int* height) {
     *width = surface->w;
     *height = surface->h;
     return pixels;
+}
+
+// Hears the events pushed at once, without waiting for the pump's next turn.
+static void pump_now() {
+    BackendEvents events;
+    backend_pump_events(&events);
+    plat_handle_events(events);
+}
+
+void plat_test_window_key(const char* sdl_key_name, bool alt) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_GetScancodeFromName(sdl_key_name);
+    event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+    event.key.keysym.mod = alt ? KMOD_LALT : KMOD_NONE;
+    SDL_PushEvent(&event);
+    pump_now();
+}
+
+void plat_test_window_focus(bool gained) {
+    auto* window = static_cast<SDL_Window*>(plat_window());
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    event.window.windowID = window ? SDL_GetWindowID(window) : 0;
+    SDL_PushEvent(&event);
+    pump_now();
 }
