@@ -186,9 +186,12 @@ TEST_F(PlayerControls, ScreenshotIsTheShownPageReadBackByTheEnginesLoader) {
         EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
         BITMAP_FILE bmp{};
         ASSERT_EQ(Load_Bitmap_File(&bmp, (dir_ + "/" + name).c_str()), 1);
-        EXPECT_EQ(bmp.bitmapinfoheader.biWidth, 640);
-        EXPECT_EQ(bmp.bitmapinfoheader.biHeight, 480);
-        EXPECT_EQ(bmp.bitmapinfoheader.biBitCount, 8);
+        // Copied out first: the header is packed, and the checks take references.
+        const LONG width = bmp.bitmapinfoheader.biWidth, height = bmp.bitmapinfoheader.biHeight;
+        const int bits = bmp.bitmapinfoheader.biBitCount;
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+        EXPECT_EQ(bits, 8);
         for (int i = 0; i < 256; ++i) {
             ASSERT_EQ(bmp.palette[i].peRed, i);
             ASSERT_EQ(bmp.palette[i].peGreen, 255 - i);
