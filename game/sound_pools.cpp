@@ -1,6 +1,6 @@
 // The game's sounds: pools of copies for the sounds that overlap themselves, single sounds.
-#include <cstdlib>
 
+#include "engine/platform/random.h"
 #include "game/game.h"
 
 namespace zorblets {
@@ -33,7 +33,7 @@ int next_member(Pool (&pool)[N]) {
 }  // namespace
 
 // One of the 201 pans -1000, -990, ..., +1000.
-void cSound::init_pan() { Set_Sound_Pan(sound, (std::rand() % 201) * 10 - 1000); }
+void cSound::init_pan() { Set_Sound_Pan(sound, (plat_rand() % 201) * 10 - 1000); }
 
 void cBaseFireSound::loadSound() { load_member(*this, "base_fire.voc"); }
 int cBaseFireSound::next_free_sound(int) { return next_member(base_fire_sound); }

@@ -76,7 +76,7 @@ TEST_F(Waves, AFreeSlotIsReleasedWhenItsDrawIsBelowTwiceTheWaveNumber) {
             for (auto& s : spider) s.reset();
             wave = w;
             cSpider::setWaveVariables(w);
-            std::srand(seed_where(3000, [&](int v) { return v == draw; }));
+            plat_srand(seed_where(3000, [&](int v) { return v == draw; }));
             create_new_spider();
             EXPECT_EQ(spider[0].isDescending() != 0, draw < 2 * w) << "wave " << w << ", draw " << draw;
         }
@@ -305,7 +305,7 @@ TEST_F(Waves, AContinueBeforeAnyWaveWasCompletedRestoresTheEarlierGamesScore) {
 // --- The first wave --------------------------------------------------------------------
 
 TEST_F(Waves, InTheFirstWaveSpidersHangAtTheTopAndComeOnlyWhileAtMostOneIsActive) {
-    std::srand(3);
+    plat_srand(3);
     init_game();
     new_wave();
     ASSERT_EQ(cSpider::this_wave, 8);

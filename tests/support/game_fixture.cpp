@@ -165,7 +165,7 @@ void LoadedShipTest::SetUp() {
     backdrop.attr |= BITMAP_ATTR_LOADED;
     load_actors();
 
-    std::srand(1);
+    plat_srand(1);
     init_game();
     game_status = in_progress;
     end_of_wave_nigh = 0;
