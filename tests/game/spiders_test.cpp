@@ -305,20 +305,22 @@ TEST_F(Spiders, FireNowCountsDownToZero) {
 }
 
 TEST_F(Spiders, ASpiderFiresIntoTheFirstFreeSlotFromWhereItsFlightTookIt) {
-    cSpiderFire::additional_spider_fire_vertical_velocity = 1;
+    // Neither the extra speed nor the sum may be 1, the value a sprite call returns: a
+    // miscompiled launch once added that return value instead of the extra speed.
+    cSpiderFire::additional_spider_fire_vertical_velocity = 6;
     cSpider::max_time_before_fire = 90;
     place(spider_fire[0], 1, 10, 10);
-    cSpider& s = flyer(4, 200, 100, 3, -2);
+    cSpider& s = flyer(4, 200, 100, 7, -2);
     s.time_before_firing = 1;
     const std::vector<int> r = draws(3, 1);
     const int fire_copy = cSpiderFireSound::current_sound;
     move_draw_check_spiders();
     const cSpiderFire& f = spider_fire[1];
     EXPECT_EQ(f.the_BOB.state, 1);
-    EXPECT_EQ(f.getX(), 203 + 8);
+    EXPECT_EQ(f.getX(), 207 + 8);
     EXPECT_EQ(f.getY(), 98 + 16);
-    EXPECT_EQ(f.getXV(), 1);
-    EXPECT_EQ(f.getYV(), 1) << "never upward: the extra speed alone";
+    EXPECT_EQ(f.getXV(), 3);
+    EXPECT_EQ(f.getYV(), -2 + 6) << "the spider's own downward speed plus the extra";
     EXPECT_EQ(f.getOwner(), 4);
     EXPECT_EQ(s.time_before_firing, r[0] % 90 + 1);
     EXPECT_EQ(cSpiderFireSound::current_sound, (fire_copy + 1) % NUM_SPIDER_FIRE_SOUNDS);

@@ -96,12 +96,13 @@ TEST_F(Waves, ANewWaveCountsUpAndSetsEverythingUp) {
     place(base_fire[1], 1, 100, 300);
     place(spider_fire[2], 1, 200, 300);
     base_ship.setDying();
+    cSpiderFire::additional_spider_fire_vertical_velocity = 9;  // the last wave's, to be replaced
     const DWORD before = plat_test_peek_ticks();
     Game_Main(nullptr);
     EXPECT_EQ(wave, 7);
     EXPECT_EQ(cSpider::allowed_onscreen, 7);
     EXPECT_EQ(cSpider::this_wave, 56);
-    EXPECT_EQ(cSpiderFire::additional_spider_fire_vertical_velocity, 1);
+    EXPECT_EQ(cSpiderFire::additional_spider_fire_vertical_velocity, 7 / 4);
     EXPECT_EQ(player_lives, 2);
     EXPECT_EQ(player_lives_disp, 2);
     EXPECT_EQ(end_of_wave_nigh, 0);
