@@ -2,6 +2,7 @@
 // exactly one palette index, and no font file or library is needed, so a page shows the same
 // text on every machine.
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #include "engine/platform/display_internal.h"
@@ -43,12 +44,10 @@ bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
         const plat_font::Glyph& g = plat_font::glyph(static_cast<unsigned char>(*c));
         if (left + plat_font::GLYPH_WIDTH > 0) {
             for (int row = first_row; row < end_row; ++row) {
-                const unsigned bits = g.rows[row];
-                if (!bits) continue;
                 UCHAR* line = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch;
-                for (int gx = 0; gx < plat_font::GLYPH_WIDTH; ++gx) {
-                    const long long tx = left + gx;
-                    if ((bits >> gx & 1u) && tx >= 0 && tx < target.width) line[tx] = index;
+                for (unsigned b = g.rows[row]; b; b &= b - 1) {  // the ink pixels only
+                    const long long tx = left + std::countr_zero(b);
+                    if (tx >= 0 && tx < target.width) line[tx] = index;
                 }
             }
         }
