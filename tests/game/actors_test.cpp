@@ -1,7 +1,6 @@
 // The actors after start-up: their sheets, frames, sequences and speeds, masters and clones,
 // their reset and their destruction. Uses the generated sprite sheets.
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,10 @@ namespace {
 // releases the frames again afterwards so that each test starts from nothing.
 class Actors : public DisplayTest {
 protected:
-    std::filesystem::path previous_dir;
-
     void SetUp() override {
         DisplayTest::SetUp();
-        previous_dir = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::path(test_data_file("")));
         char message[512] = {};
-        ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
+        ASSERT_TRUE(find_data_files(message, sizeof message, test_data_file(""))) << message;
         base_ship.loadBOB();
         for (auto& f : base_fire) f.loadBOB();
         for (auto& s : spider) s.loadBOB();
@@ -37,7 +32,6 @@ protected:
                            &cSpiderFire::master_spider_fire})
             Destroy_BOB(owner);
         cBaseFire::count = cSpider::count = cSpiderFire::count = -1;
-        std::filesystem::current_path(previous_dir);
         DisplayTest::TearDown();
     }
 };

@@ -101,14 +101,9 @@ protected:
         plat_test_sound_offline(44100);
         plat_test_use_injected_input();
         pools_as_at_start();
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        ASSERT_EQ(chdir(test_data_file("")), 0);
         char message[512];
-        const bool found = find_data_files(message, sizeof message);
-        if (found) Game_Init(nullptr);
-        ASSERT_EQ(chdir(cwd), 0);
-        ASSERT_TRUE(found) << message;
+        ASSERT_TRUE(find_data_files(message, sizeof message, test_data_file(""))) << message;
+        Game_Init(nullptr);
         init_game();
         extra_life_val = next_extra_life_awarded = 10000;  // as the title screen leaves them
     }

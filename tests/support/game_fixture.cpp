@@ -1,8 +1,5 @@
 #include "support/game_fixture.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <span>
@@ -32,15 +29,11 @@ void make_master(BOB_TYP& m, int size_x, int size_y, int frames, int attr, int s
 // The ship's and the shots' sprite sheets, loaded as the game loads them, and released
 // again afterwards so that every test starts from nothing.
 void load_actors() {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(test_data_file("")), 0);
-    char message[300];
-    ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
+    char message[2048];
+    ASSERT_TRUE(find_data_files(message, sizeof message, test_data_file(""))) << message;
     cBaseFire::count = -1;
     base_ship.loadBOB();
     for (auto& f : base_fire) f.loadBOB();
-    ASSERT_EQ(chdir(cwd), 0);
 }
 
 void release_actors() {
