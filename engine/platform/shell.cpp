@@ -80,6 +80,16 @@ HWND plat_window_open(const char* title, int width, int height) {
     return window;
 }
 
+void plat_set_window_icon(const unsigned char* rgba, int w, int h) {
+    if (!window || !rgba || w <= 0 || h <= 0) return;
+    // SDL only reads the pixels; it copies them before this returns.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 SDL_Window* plat_sdl_window() {
     // Tests and tools bring the display up without the shell: give them a window too.
     if (!window) plat_window_open("DuvA Game Console", 640, 480);
