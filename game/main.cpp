@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 
@@ -118,10 +119,13 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
         std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
         return 2;
     };
+    // getopt_long names the program by argv[0]: the installed name, however it was started.
+    std::vector<char*> args(argv, argv + argc);
+    args[0] = const_cast<char*>(program);
     optind = 1;
     opterr = 1;
     int opt, index = 0;
-    while ((opt = getopt_long(argc, argv, "h", options, &index)) != -1) {
+    while ((opt = getopt_long(argc, args.data(), "h", options, &index)) != -1) {
         // "--record --headless" is a forgotten file name, not a recording called --headless
         // (a file whose name starts with '-' can be given as ./-name).
         if (optarg && optarg[0] == '-') {
@@ -164,7 +168,7 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
         }
     }
     if (optind < argc) {
-        std::fprintf(stderr, "%s: unexpected argument '%s'\n", program, argv[optind]);
+        std::fprintf(stderr, "%s: unexpected argument '%s'\n", program, args[optind]);
         return mistake();
     }
     if (line.record_file && line.replay_file) {
