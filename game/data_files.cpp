@@ -21,11 +21,6 @@
 
 namespace zorblets {
 
-const char* const data_file_names[12] = {
-    "backdrop.bmp",   "base_ship.bmp", "base_fire.bmp",    "spider.bmp",        "spider_fire.bmp", "base_hit.voc",
-    "extra_life.voc", "base_fire.voc", "spider_start.voc", "spider_launch.voc", "spider_fire.voc", "spider_hit.voc",
-};
-
 static std::string data_dir;  // ends with '/'
 
 static bool readable(const std::string& path) {
@@ -68,16 +63,16 @@ std::vector<std::string> data_search_dirs(const char* chosen_dir) {
 bool find_data_files(char* message, int message_size, const char* chosen_dir) {
     const std::vector<std::string> dirs = data_search_dirs(chosen_dir);
     // Remember, for the message, the folder that came closest and the file it lacked first.
-    const char* lacking = data_file_names[0];
+    const char* lacking = ASSET_FILES[0]->name;
     int best_present = -1;
     for (const std::string& dir : dirs) {
         const char* first_missing = nullptr;
         int present = 0;
-        for (const char* name : data_file_names) {
-            if (readable(dir + name))
+        for (const AssetFile* file : ASSET_FILES) {
+            if (readable(dir + file->name))
                 ++present;
             else if (!first_missing)
-                first_missing = name;
+                first_missing = file->name;
         }
         if (!first_missing) {
             data_dir = dir;

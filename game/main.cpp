@@ -75,7 +75,7 @@ static void quit_now() {
 static void set_window_icon() {
     constexpr int SIZE = 32, FRAME_COL = 0, FRAME_ROW = 1;
     BITMAP_FILE sheet{};
-    if (Load_Bitmap_File(&sheet, data_file("spider.bmp"))) {
+    if (Load_Bitmap_File(&sheet, data_file(SPIDER_FILE.name))) {
         if (const UCHAR* cell = Bitmap_Cell(&sheet, SIZE, SIZE, FRAME_COL, FRAME_ROW, BITMAP_EXTRACT_MODE_CELL)) {
             const long stride = sheet.bitmapinfoheader.biWidth;
             unsigned char rgba[SIZE * SIZE * 4];
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    HWND window = plat_window_open("DuvA Game Console", SCREEN_WIDTH, SCREEN_HEIGHT);
+    HWND window = plat_window_open(PLAT_WINDOW_TITLE, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!window) {
         std::fprintf(stderr, "%s: cannot open the game's window\n", program);
         plat_quit();
@@ -222,6 +222,8 @@ int main(int argc, char** argv) {
     if (!options.headless) set_window_icon();
     plat_set_quit_handler(quit_now);
     plat_demo_set_end_handler(quit_now);
+    // A replay takes no keys but ESC, which ends it.
+    plat_set_escape_closes(replay_file != nullptr);
 
     run_started = std::chrono::steady_clock::now();
     Game_Init(nullptr);

@@ -46,7 +46,8 @@ protected:
     std::string folder(const std::string& rel, const char* without = nullptr, const char* empty = nullptr) {
         const fs::path dir = root / rel;
         fs::create_directories(dir);
-        for (const char* name : data_file_names) {
+        for (const AssetFile* file : ASSET_FILES) {
+            const char* name = file->name;
             if (without && std::string(name) == without) continue;
             FILE* fp = std::fopen((dir / name).c_str(), "wb");
             if (!fp) return {};
