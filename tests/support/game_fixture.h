@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/platform/random.h"
 #include "game/game.h"
 #include "support/headless.h"
 
@@ -21,8 +22,8 @@ inline constexpr int SHIP_COLOUR = 200;
 template <class Test>
 unsigned seed_where(int m, Test test) {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (test(std::rand() % m)) return seed;
+        plat_srand(seed);
+        if (test(plat_rand() % m)) return seed;
     }
 }
 
@@ -31,8 +32,8 @@ unsigned seed_where(int m, Test test) {
 // fixtures that make them.
 void reset_game_state();
 
-// Runs load in the build's data directory once find_data_files has chosen it, as the
-// program's start-up does, and goes back to the working directory.
+// Runs load once find_data_files has chosen the build's data directory, as the program's
+// start-up does.
 void load_from_data_dir(const std::function<void()>& load);
 
 // Releases the sprite records that loading from the sheets made (the ship and the masters
