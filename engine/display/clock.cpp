@@ -12,7 +12,6 @@ DWORD Start_Clock() {
 
 DWORD Wait_Clock(DWORD count) {
     // Unsigned difference: correct across the wrap of the 32-bit tick count.
-    while (Get_Clock() - start_clock_count < count) {
-    }
+    while (Get_Clock() - start_clock_count < count) plat_wait_point();
     return Get_Clock();
 }

@@ -303,7 +303,7 @@ void plat_wait_vertical_blank() {
     const std::uint64_t now = backend_counter();
     const std::uint64_t since = (now - last_present_ticks) % refresh_interval;
     const std::uint64_t target = now + (refresh_interval - since);
-    while (backend_counter() < target) plat_pump_events();
+    while (backend_counter() < target) plat_wait_point();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -123,9 +123,12 @@ bool plat_quit_requested();
 // While on, the ESC key closes the window like a close from outside (a replay takes no keys).
 void plat_set_escape_closes(bool on);
 
-// Handles waiting window-system events (close, Alt+Enter, resizes, wheel) and refreshes the
-// screen when a display refresh is due. Every busy loop of the engine ends up here.
-void plat_pump_events();
+// The one place where the program waits: every waiting loop (the frame clock's wait, the
+// blocking screens' keyboard polls, the flip, sleeps, the screen transitions) calls it on
+// each pass. It handles the window system's events (close, Alt+Enter, resizes, wheel) and
+// refreshes the screen when a display refresh is due, at most once a millisecond so busy
+// loops stay cheap. A locked front page (a transition drawing into it) is refreshed too.
+void plat_wait_point();
 
 // Directory of the running executable, with a trailing slash ("" when unknown).
 const char* plat_executable_dir();
@@ -133,7 +136,7 @@ const char* plat_executable_dir();
 // ---------------------------------------------------------------------------------------
 // Clock.
 
-DWORD plat_ticks();                   // milliseconds, unsigned 32-bit, wrapping
+DWORD plat_ticks();                   // milliseconds, unsigned 32-bit, wrapping; only reads the clock
 long plat_calendar_seconds();         // seconds of the calendar clock
 void plat_sleep(DWORD milliseconds);  // keeps the window alive meanwhile
 bool plat_clock_is_virtual();
@@ -192,7 +195,7 @@ void plat_dc_set_text_color(HDC dc, DWORD rgb);  // red in the low byte, then gr
 bool plat_dc_text_out(HDC dc, int x, int y, const char* text);
 
 // What is on the screen: the front page converted through the display palette. Shown at
-// every display refresh by plat_pump_events; this forces it now (used after a mode change).
+// every display refresh by plat_wait_point; this forces it now (used after a mode change).
 void plat_present_now();
 
 // The sound and input devices have their own declarations.
