@@ -1,5 +1,6 @@
 // The frame clock: a millisecond tick count, a start mark and a busy-wait from it.
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 DWORD start_clock_count = 0;
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 LPDIRECTDRAW lpdd = nullptr;
 LPDIRECTDRAWSURFACE lpddsprimary = nullptr;

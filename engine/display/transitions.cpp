@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 namespace {
 

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_input.h"
+
 UCHAR keyboard_state[256];
 DIMOUSESTATE mouse_state;
 DIJOYSTATE joy_state;

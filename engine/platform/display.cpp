@@ -11,6 +11,7 @@
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/platform_demo.h"
 
 struct DDDevice {
     int width = 0;

@@ -5,6 +5,7 @@
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/platform_demo.h"
 
 HWND main_window_handle = nullptr;
 HINSTANCE main_instance = nullptr;
