@@ -164,7 +164,7 @@ TEST_F(InputTest, AKeyboardReadHandlesAWindowCloseThroughTheQuitHandler) {
     quit_handled = false;
     plat_set_quit_handler(note_quit);
     std::raise(SIGINT);  // SDL turns the signal into a close request
-    // The pump hears the window system at most once a millisecond: let one pass.
+    // Past the millisecond in which the window system was last heard (by an earlier test).
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     DI_Read_Keyboard();
     plat_set_quit_handler(nullptr);
