@@ -1,4 +1,5 @@
 // Where the pictures and sounds are: the working directory, or data/ beside the executable.
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -13,35 +14,48 @@ const char* const data_file_names[12] = {
 
 static std::string data_dir;  // "" for the working directory, else ends with '/'
 
+// Only a regular file with something in it counts: opening a named pipe would wait for a
+// writer that never comes.
 static bool readable(const std::string& path) {
-    FILE* fp = std::fopen(path.c_str(), "rb");
+    long length = 0;
+    FILE* fp = plat_open_regular(path.c_str(), LONG_MAX, &length, nullptr);
     if (!fp) return false;
-    const bool ok = std::fgetc(fp) != EOF;  // an empty file is as good as missing
     std::fclose(fp);
-    return ok;
+    return length > 0;
 }
 
-static const char* first_missing(const std::string& dir) {
-    for (const char* name : data_file_names)
-        if (!readable(dir + name)) return name;
-    return nullptr;
+// The first file missing from dir, and how many of the files it does hold.
+static const char* first_missing(const std::string& dir, int* present) {
+    const char* missing = nullptr;
+    *present = 0;
+    for (const char* name : data_file_names) {
+        if (readable(dir + name))
+            ++*present;
+        else if (!missing)
+            missing = name;
+    }
+    return missing;
 }
 
 bool find_data_files(char* message, int message_size) {
     const std::string beside = std::string(plat_executable_dir()) + "data/";
-    const char* missing_here = first_missing("");
+    int here_count = 0, beside_count = 0;
+    const char* missing_here = first_missing("", &here_count);
     if (!missing_here) {
         data_dir.clear();
         return true;
     }
-    if (!first_missing(beside)) {
+    const char* missing_beside = first_missing(beside, &beside_count);
+    if (!missing_beside) {
         data_dir = beside;
         return true;
     }
-    // Name the first file missing from the working directory, and where else we looked.
+    // Name the first file missing from the directory that holds more of them: that is the one
+    // meant as the data directory.
+    const bool name_beside = beside_count > here_count;
     std::snprintf(message, static_cast<size_t>(message_size),
-                  "cannot read data file \"%s\": looked in the working directory and in %s", missing_here,
-                  beside.c_str());
+                  "cannot read data file \"%s\": looked in the working directory and in %s",
+                  name_beside ? missing_beside : missing_here, beside.c_str());
     return false;
 }
 
