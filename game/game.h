@@ -312,5 +312,14 @@ extern const char* const data_file_names[12];
 bool find_data_files(char* message, int message_size);
 // The path of a data file in the chosen directory.
 const char* data_file(const char* name);
+// Loads every data file from the chosen directory and checks it is what the game needs: an
+// 8-bit 640 x 480 backdrop, sprite sheets that hold every frame cut from them, sounds the
+// mixer can play. False, with the file's path and what is wrong in message, at the first
+// that is not.
+bool check_data_files(char* message, int message_size);
+// The smallest picture that holds every frame of a sprite sheet; false when file is not one.
+bool sprite_sheet_size(const char* file, int* width, int* height);
+// Whether every sprite sheet loaded so far could be read.
+bool sprite_sheets_loaded();
 
 }  // namespace zorblets

@@ -43,12 +43,11 @@ static bool finish_demo() {
                     static_cast<unsigned long long>(plat_demo_page_hash()));
         std::fflush(stdout);
     }
-    if (!plat_demo_finish()) {
-        std::fprintf(stderr, "zorblets: cannot write the recording\n");
-        return false;
-    }
-    return true;
+    // A failed write has been reported as it happened.
+    return plat_demo_finish();
 }
+
+static void report(const char* message) { std::fprintf(stderr, "zorblets: %s\n", message); }
 
 // A close from outside (window manager, SIGINT, SIGTERM), or a replay that has run out,
 // ends the program from any screen.
@@ -99,17 +98,26 @@ int main(int argc, char** argv) {
     }
 
     if (!plat_init(options)) {
-        std::fprintf(stderr, "zorblets: cannot start the display system\n");
+        std::fprintf(stderr, "zorblets: cannot start the display system; run with --headless to play without one\n");
         return 1;
     }
-    char message[512];
-    if (!find_data_files(message, sizeof message)) {
+    if (!plat_display_available()) {
+        std::fprintf(stderr,
+                     "zorblets: no display to show the game on (DISPLAY is not set, or its server cannot be "
+                     "reached); run with --headless to play without a display\n");
+        plat_quit();
+        return 1;
+    }
+    char message[1024];
+    if (!find_data_files(message, sizeof message) || !check_data_files(message, sizeof message)) {
         std::fprintf(stderr, "zorblets: %s\n", message);
         plat_quit();
         return 1;
     }
-    if (record_file && !plat_demo_record(record_file)) {
-        std::fprintf(stderr, "zorblets: cannot create the recording %s\n", record_file);
+    plat_demo_set_report_handler(report);
+    std::string why;
+    if (record_file && !plat_demo_record(record_file, &why)) {
+        std::fprintf(stderr, "zorblets: cannot record into %s: %s\n", record_file, why.c_str());
         plat_quit();
         return 1;
     }
@@ -126,7 +134,12 @@ int main(int argc, char** argv) {
     plat_demo_set_end_handler(quit_now);
 
     run_started = std::chrono::steady_clock::now();
-    Game_Init(nullptr);
+    if (!Game_Init(nullptr)) {
+        std::fprintf(stderr, "zorblets: a picture changed or vanished while the game was starting\n");
+        Game_Shutdown(nullptr);
+        plat_quit();
+        return 1;
+    }
     MSG msg{0, 0};
     for (;;) {
         if (plat_peek_message(&msg)) {

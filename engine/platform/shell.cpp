@@ -2,6 +2,7 @@
 // stands in for the window system's, the event pump, and the clocks.
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -62,6 +63,13 @@ bool plat_init(const PlatformOptions& opts) {
 }
 
 const PlatformOptions& plat_options() { return options; }
+
+bool plat_display_available() {
+    if (options.headless) return true;
+    // With no window system to reach, SDL falls back to drivers that show nothing.
+    const char* driver = sdl_up ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
 
 void plat_quit() {
     if (window) SDL_DestroyWindow(window);

@@ -1,0 +1,81 @@
+// The start-up check of the data files: each is loaded, not merely opened, and checked
+// against what the game will do with it, so that a damaged or foreign file stops the game
+// with its name and the fault instead of showing a black screen or invisible actors.
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/game.h"
+
+namespace zorblets {
+
+namespace {
+
+// Pictures larger than this are no picture of ours: refused before a byte is read.
+constexpr long MAX_PICTURE_FILE = 16L << 20;
+
+// Opens the file as a data file must be opened, for the system's own reason when it cannot.
+bool openable(const char* path, std::string* why) {
+    long length = 0;
+    std::FILE* fp = plat_open_regular(path, MAX_PICTURE_FILE, &length, why);
+    if (!fp) return false;
+    std::fclose(fp);
+    if (length == 0) *why = "empty";
+    return length > 0;
+}
+
+bool check_picture(const char* name, const char* path, std::string* why) {
+    if (!openable(path, why)) return false;
+    BITMAP_FILE picture{};
+    const bool loaded = Load_Bitmap_File(&picture, path) != 0;
+    const BITMAPINFOHEADER info = picture.bitmapinfoheader;
+    Unload_Bitmap_File(&picture);
+    if (!loaded) {
+        *why = picture.bitmapfileheader.bfType != BITMAP_ID
+                   ? "not a BMP picture"
+                   : "a damaged or unsupported BMP picture (the game reads uncompressed ones, bottom row first)";
+        return false;
+    }
+    if (info.biBitCount != 8) {
+        *why = "not an 8-bit (256-colour) picture";
+        return false;
+    }
+    const std::string size = std::to_string(info.biWidth) + " x " + std::to_string(info.biHeight);
+    int need_width = SCREEN_WIDTH, need_height = SCREEN_HEIGHT;
+    if (sprite_sheet_size(name, &need_width, &need_height)) {
+        if (info.biWidth < need_width || info.biHeight < need_height) {
+            *why = "a sprite sheet of " + size + " pixels, too small for its frames (at least " +
+                   std::to_string(need_width) + " x " + std::to_string(need_height) + " needed)";
+            return false;
+        }
+    } else if (info.biWidth != SCREEN_WIDTH || info.biHeight != SCREEN_HEIGHT) {
+        *why = "a picture of " + size + " pixels; the backdrop must be " + std::to_string(SCREEN_WIDTH) + " x " +
+               std::to_string(SCREEN_HEIGHT);
+        return false;
+    }
+    return true;
+}
+
+bool ends_with(const char* name, const char* tail) {
+    const std::size_t n = std::strlen(name), t = std::strlen(tail);
+    return n >= t && std::strcmp(name + n - t, tail) == 0;
+}
+
+}  // namespace
+
+bool check_data_files(char* message, int message_size) {
+    for (const char* name : data_file_names) {
+        const char* path = data_file(name);
+        std::string why;
+        const bool ok = ends_with(name, ".bmp") ? check_picture(name, path, &why) : Check_VOC(path, &why);
+        if (!ok) {
+            std::snprintf(message, static_cast<size_t>(message_size), "cannot use data file \"%s\": %s", path,
+                          why.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace zorblets
