@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,8 +23,11 @@ constexpr std::size_t HEADER_BYTES = sizeof MAGIC + 8;
 constexpr std::size_t VALUE_BYTES[DEMO_STREAMS] = {256, 16, 80, 8};
 // Recorded results are 0 or 1; anything else marks a foreign file.
 constexpr int MAX_RESULT = 1;
-// Play between two writes of a recording: what a game cut short can lose at most.
-constexpr DWORD FLUSH_MS = 2000;
+// Play between two writes of a recording: what a game cut short can lose at most. The
+// clock is looked at every few reads: the game's own may be virtual, or not read at all
+// while a blocking screen polls the keyboard.
+constexpr auto FLUSH_INTERVAL = std::chrono::seconds(2);
+constexpr unsigned READS_PER_CLOCK_LOOK = 16;
 
 DemoMode mode = DemoMode::off;
 // Replaying: the whole recording. Recording: the reads since the last write.
@@ -50,9 +54,10 @@ struct Recorder {
     int fd = -1;
     bool device = false;  // a device such as /dev/null: written straight, never renamed
     bool header_written = false;
+    std::chrono::steady_clock::time_point last_flush = std::chrono::steady_clock::now();
+    unsigned reads_since_clock = 0;
     long written = 0;  // bytes in the file: the header and whole segments only
     std::uint32_t pending_reads = 0;
-    DWORD last_flush_ticks = 0;
     bool failed = false;
     std::string failure;
     // Each stream's last snapshot in full, to tell a repeated read at once.
@@ -316,6 +321,7 @@ void flush_recording() {
         return;
     }
     rec.written += static_cast<long>(out.size());
+    rec.last_flush = std::chrono::steady_clock::now();
     rec.header_written = true;
     rec.pending_reads = 0;
     for (int s = 0; s < DEMO_STREAMS; ++s) {
@@ -348,7 +354,13 @@ void append_run(DemoStream stream, const UCHAR* value, int result) {
         }
     }
     // A segment never holds more reads than a replay accepts.
-    if (++rec.pending_reads >= DEMO_SEGMENT_READS) flush_recording();
+    if (++rec.pending_reads >= DEMO_SEGMENT_READS) {
+        flush_recording();
+    } else if (++rec.reads_since_clock >= READS_PER_CLOCK_LOOK) {
+        rec.reads_since_clock = 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - rec.last_flush >= FLUSH_INTERVAL) flush_recording();
+    }
 }
 
 void finish_at_exit() {
@@ -513,16 +525,10 @@ DWORD plat_demo_ticks(DWORD ticks) {
         first_tick_seen = true;
         if (mode == DemoMode::record) {
             demo.first_tick = ticks;
-            rec.last_flush_ticks = ticks;
         } else {
             // The replay's clock runs from the recorded first tick, so the seed is the same.
             tick_offset = demo.first_tick - ticks;
         }
-    }
-    // Every few seconds of play the recording so far goes to its file.
-    if (mode == DemoMode::record && ticks - rec.last_flush_ticks >= FLUSH_MS) {
-        rec.last_flush_ticks = ticks;
-        flush_recording();
     }
     return ticks + tick_offset;
 }

@@ -41,6 +41,11 @@ Uint64 last_pump_ms = 0;
 
 std::string exe_dir;
 
+// SDL turns SIGINT and SIGTERM into a close; a hang-up or a quit signal is made one here, so
+// that each ends the program through the same path (a recording is written to its end).
+volatile std::sig_atomic_t hangup_signal = 0;
+void on_hangup(int) { hangup_signal = 1; }
+
 }  // namespace
 
 bool plat_init(const PlatformOptions& opts) {
@@ -58,6 +63,8 @@ bool plat_init(const PlatformOptions& opts) {
     // cheapest hand-over (measured at a quarter of the processor time of a GL texture).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
+    std::signal(SIGHUP, on_hangup);
+    std::signal(SIGQUIT, on_hangup);
     sdl_up = true;
     return true;
 }
@@ -140,6 +147,7 @@ void plat_pump_events() {
             close = true;
         plat_display_handle_event(event);
     }
+    if (hangup_signal) close = true;
     if (close) close_requested();
     plat_present_if_due();
 }
