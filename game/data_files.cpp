@@ -59,6 +59,8 @@ bool find_data_files(char* message, int message_size) {
     return false;
 }
 
+void use_data_dir(const char* dir) { data_dir = dir ? dir : ""; }
+
 const char* data_file(const char* name) {
     static std::string path;
     path = data_dir + name;

@@ -310,6 +310,8 @@ extern const char* const data_file_names[12];
 // data directory beside the executable. Returns false (and names the file and directory)
 // when a file is missing or unreadable there.
 bool find_data_files(char* message, int message_size);
+// Takes dir (ending in '/') as the data directory without looking in it: for the fuzzers.
+void use_data_dir(const char* dir);
 // The path of a data file in the chosen directory.
 const char* data_file(const char* name);
 // Loads every data file from the chosen directory and checks it is what the game needs: an
