@@ -220,8 +220,10 @@ bool check_header(const UCHAR* data, std::size_t size, std::string* error) {
     return true;
 }
 
-// One stream's runs of a segment, added to file; reads counts the segment's reads.
-bool parse_runs(Reader& in, int s, DemoFile& file, std::uint64_t* reads, std::string* error) {
+// One stream's runs of a segment, added to file; reads counts the segment's reads. Without
+// a file, only checked and counted into file_runs and file_bytes.
+bool parse_runs(Reader& in, int s, DemoFile* file, std::size_t* file_runs, std::size_t* file_bytes,
+                std::uint64_t* reads, std::string* error) {
     const char* damaged = "truncated or damaged recording";
     const std::uint32_t runs = in.u32();
     // Every run takes at least two bytes: a count cannot promise more runs than that.
@@ -242,7 +244,9 @@ bool parse_runs(Reader& in, int s, DemoFile& file, std::uint64_t* reads, std::st
                 if (in.p[2 * k + 1] == 0 || (k > 0 && in.p[2 * k] <= in.p[2 * k - 2])) return fail(error, damaged);
         }
         if (in.left() < bytes) return fail(error, damaged);
-        push_run(file, s, count, result, in.p, bytes);
+        if (file) push_run(*file, s, count, result, in.p, bytes);
+        ++*file_runs;
+        *file_bytes += bytes;
         in.p += bytes;
     }
     return true;
@@ -380,15 +384,27 @@ bool plat_demo_parse(const UCHAR* data, std::size_t size, DemoFile* out, std::st
     if (!data) return fail(error, "too short to be a recording");
     if (!check_header(data, size, error)) return false;
     try {
-        Reader in{data + sizeof MAGIC + 4, data + size};
+        // Twice: first checked and counted, then read into memory taken once at its exact
+        // size, so that memory stays a small multiple of the file whatever its segments.
         DemoFile file;
-        file.first_tick = in.u32();
-        while (in.left() > 0) {
-            std::uint64_t reads = 0;
-            for (int s = 0; s < DEMO_STREAMS; ++s)
-                if (!parse_runs(in, s, file, &reads, error)) return false;
+        std::size_t runs[DEMO_STREAMS] = {}, bytes[DEMO_STREAMS] = {};
+        for (DemoFile* into : {static_cast<DemoFile*>(nullptr), &file}) {
+            if (into) {
+                for (int s = 0; s < DEMO_STREAMS; ++s) {
+                    file.streams[s].reserve(runs[s]);
+                    file.values[s].reserve(bytes[s]);
+                }
+            }
+            Reader in{data + sizeof MAGIC + 4, data + size};
+            file.first_tick = in.u32();
+            while (in.left() > 0) {
+                std::uint64_t reads = 0;
+                for (int s = 0; s < DEMO_STREAMS; ++s)
+                    if (!parse_runs(in, s, into, &runs[s], &bytes[s], &reads, error)) return false;
+            }
+            if (!out) return true;
         }
-        if (out) *out = std::move(file);
+        *out = std::move(file);
         return true;
     } catch (const std::exception&) {
         return fail(error, "not enough memory to hold the recording");
