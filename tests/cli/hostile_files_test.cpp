@@ -400,6 +400,27 @@ TEST(ExtremeInput, ReplaysToItsEnd) {
     }
 }
 
+// A calendar that leaps from one end of its range to the other at the title screen: the
+// countdown neither overflows nor starts the self-playing demo.
+TEST(ExtremeInput, CalendarLeapsAtTheTitle) {
+    Scratch scratch("calendar");
+    Bytes b = recording_header(2);
+    put32(b, 1);
+    put_run(b, 40, {}, true);
+    put32(b, 0);
+    put32(b, 0);
+    put32(b, 2);
+    Bytes low(8, 0), high(8, 0xFF);
+    low[7] = 0x80;
+    high[7] = 0x7F;
+    put_run(b, 1, low, false);
+    put_run(b, 40, high, false);
+    const fs::path path = file_of(scratch.dir(), b);
+    const GameRun r = scratch.play({"--headless", "--timedemo", path.string()});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("frames 0 "), std::string::npos) << r.out;
+}
+
 // ---------------------------------------------------------------------------------------
 // Recording: cut short, kept safe, and failing writes.
 
