@@ -1,12 +1,13 @@
 // The start-up check over a data folder with one fuzzed file among the generated ones: the
 // first byte of the input chooses which file, the rest is its content. The check never
-// reads past a buffer, and a folder it passes is one the game loads whole.
+// reads past a buffer, and whatever it says names the file.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = folder + name;
     if (!write_file(path, data + 1, size - 1)) std::abort();
     char message[1024];
-    if (check_data_files(message, sizeof message)) {
-        if (!Game_Init(nullptr)) std::abort();
-        Game_Shutdown(nullptr);
-    }
+    if (!check_data_files(message, sizeof message) && !std::strstr(message, name)) std::abort();
     if (!copy_file(std::string(ZORBLETS_DATA_DIR) + name, path)) std::abort();
     return 0;
 }

@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     plat_test_headless();
     use_data_dir(ZORBLETS_DATA_DIR);
     plat_demo_set_end_handler(replay_over);
+    // Once, as the program does: the actors' shared frames live as long as the display.
+    if (!Game_Init(nullptr)) std::abort();
     return 0;
 }
 
@@ -54,14 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FuzzInputFile input("replay.zdemo", bytes.data(), bytes.size());
     if (!input.path() || !plat_demo_play(input.path(), true, &why)) std::abort();
 
+    // Back to the title screen as a fresh program, seeded from the recording's first tick.
     plat_clock_unpaced(true);
+    std::srand(Start_Clock());
+    init_game();
+    game_status = start_title;
     escape_pressed = 0;
     try {
-        if (!Game_Init(nullptr)) std::abort();
         while (!escape_pressed && plat_demo_frames() < MAX_FRAMES) Game_Main(nullptr);
     } catch (const ReplayOver&) {
     }
-    Game_Shutdown(nullptr);
+    Stop_All_Sounds();
     plat_demo_finish();
     return 0;
 }
