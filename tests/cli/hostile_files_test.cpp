@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadRecording, ::testing::ValuesIn(recording_case
 TEST(ExtremeInput, ReplaysToItsEnd) {
     Scratch scratch("extreme");
     for (const std::int32_t v : {INT_MAX, INT_MIN}) {
-        const fs::path path = file_of(scratch.dir(), extreme_input_recording(v, -v - 1, 600));
+        const fs::path path = file_of(scratch.dir(), extreme_input_recording(v, ~v, 600));
         const GameRun r = scratch.play({"--headless", "--timedemo", path.string()});
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_NE(r.out.find("wave 1 "), std::string::npos) << r.out;
