@@ -38,7 +38,7 @@ bool copy_file(const std::string& from, const std::string& to) {
 }
 
 void remove_folder() {
-    for (const char* name : data_file_names) std::remove((folder + name).c_str());
+    for (const AssetFile* file : ASSET_FILES) std::remove((folder + file->name).c_str());
     rmdir(folder.c_str());
 }
 
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     folder = std::string(dir) + "/zorblets_data_check_" + std::to_string(getpid()) + "/";
     mkdir(folder.c_str(), 0700);
-    for (const char* name : data_file_names)
-        if (!copy_file(std::string(ZORBLETS_DATA_DIR) + name, folder + name)) std::abort();
+    for (const AssetFile* file : ASSET_FILES)
+        if (!copy_file(std::string(ZORBLETS_DATA_DIR) + file->name, folder + file->name)) std::abort();
     std::atexit(remove_folder);
     use_data_dir(folder.c_str());
     return 0;
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const char* name = data_file_names[data[0] % 12];
+    const char* name = ASSET_FILES[data[0] % ASSET_FILES.size()]->name;
     const std::string path = folder + name;
     if (!write_file(path, data + 1, size - 1)) std::abort();
     char message[1024];

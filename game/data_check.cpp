@@ -3,7 +3,6 @@
 // with its name and the fault instead of showing a black screen or invisible actors.
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "game/game.h"
@@ -25,7 +24,7 @@ bool openable(const char* path, std::string* why) {
     return length > 0;
 }
 
-bool check_picture(const char* name, const char* path, std::string* why) {
+bool check_picture(const AssetFile& file, const char* path, std::string* why) {
     if (!openable(path, why)) return false;
     BITMAP_FILE picture{};
     const bool loaded = Load_Bitmap_File(&picture, path) != 0;
@@ -42,8 +41,11 @@ bool check_picture(const char* name, const char* path, std::string* why) {
         return false;
     }
     const std::string size = std::to_string(info.biWidth) + " x " + std::to_string(info.biHeight);
-    int need_width = SCREEN_WIDTH, need_height = SCREEN_HEIGHT;
-    if (sprite_sheet_size(name, &need_width, &need_height)) {
+    if (file.kind == AssetKind::sheet) {
+        // Frames sit in cells behind a one-pixel border.
+        const SheetGrid& grid = file.grid;
+        const int need_width = grid.columns() * (grid.frame_w + 1);
+        const int need_height = grid.rows() * (grid.frame_h + 1);
         if (info.biWidth < need_width || info.biHeight < need_height) {
             *why = "a sprite sheet of " + size + " pixels, too small for its frames (at least " +
                    std::to_string(need_width) + " x " + std::to_string(need_height) + " needed)";
@@ -57,18 +59,13 @@ bool check_picture(const char* name, const char* path, std::string* why) {
     return true;
 }
 
-bool ends_with(const char* name, const char* tail) {
-    const std::size_t n = std::strlen(name), t = std::strlen(tail);
-    return n >= t && std::strcmp(name + n - t, tail) == 0;
-}
-
 }  // namespace
 
 bool check_data_files(char* message, int message_size) {
-    for (const char* name : data_file_names) {
-        const char* path = data_file(name);
+    for (const AssetFile* file : ASSET_FILES) {
+        const char* path = data_file(file->name);
         std::string why;
-        const bool ok = ends_with(name, ".bmp") ? check_picture(name, path, &why) : Check_VOC(path, &why);
+        const bool ok = file->kind == AssetKind::sound ? Check_VOC(path, &why) : check_picture(*file, path, &why);
         if (!ok) {
             std::snprintf(message, static_cast<size_t>(message_size), "cannot use data file \"%s\": %s", path,
                           why.c_str());

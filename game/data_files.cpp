@@ -7,11 +7,6 @@
 
 namespace zorblets {
 
-const char* const data_file_names[12] = {
-    "backdrop.bmp",   "base_ship.bmp", "base_fire.bmp",    "spider.bmp",        "spider_fire.bmp", "base_hit.voc",
-    "extra_life.voc", "base_fire.voc", "spider_start.voc", "spider_launch.voc", "spider_fire.voc", "spider_hit.voc",
-};
-
 static std::string data_dir;  // "" for the working directory, else ends with '/'
 
 // Only a regular file with something in it counts: opening a named pipe would wait for a
@@ -28,11 +23,11 @@ static bool readable(const std::string& path) {
 static const char* first_missing(const std::string& dir, int* present) {
     const char* missing = nullptr;
     *present = 0;
-    for (const char* name : data_file_names) {
-        if (readable(dir + name))
+    for (const AssetFile* file : ASSET_FILES) {
+        if (readable(dir + file->name))
             ++*present;
         else if (!missing)
-            missing = name;
+            missing = file->name;
     }
     return missing;
 }

@@ -36,11 +36,6 @@ cSpiderFire spider_fire[NUM_SPIDER_FIRE];
 
 cBaseHitSound base_hit_sound;
 cExtraLife extra_life_sound;
-cBaseFireSound base_fire_sound[NUM_BASE_FIRE_SOUNDS];
-cSpiderStartSound spider_start_sound[NUM_SPIDER_START_SOUNDS];
-cSpiderLaunchSound spider_launch_sound[NUM_SPIDER_LAUNCH_SOUNDS];
-cSpiderFireSound spider_fire_sound[NUM_SPIDER_FIRE_SOUNDS];
-cSpiderHitSound spider_hit_sound[NUM_SPIDER_HIT_SOUNDS];
 
 int Game_Init(void*) {
     game_status = start_title;
@@ -55,7 +50,7 @@ int Game_Init(void*) {
 
     // The palette and the backdrop come only from a picture that was read: start-up has
     // checked the file, so a failure means it changed since, and the game does not start.
-    bool pictures_loaded = Load_Bitmap_File(&bitmap8bit, data_file("backdrop.bmp")) != 0;
+    bool pictures_loaded = Load_Bitmap_File(&bitmap8bit, data_file(BACKDROP_FILE.name)) != 0;
     if (pictures_loaded) Set_Palette(bitmap8bit.palette);
     Create_Bitmap(&backdrop, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (pictures_loaded) pictures_loaded = Load_Image_Bitmap(&backdrop, &bitmap8bit, 0, 0, BITMAP_EXTRACT_MODE_ABS);

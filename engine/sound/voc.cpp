@@ -5,8 +5,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 
+#include "engine/platform/bytes.h"
 #include "engine/sound/sound_internal.h"
 
 namespace {
@@ -50,13 +52,14 @@ bool read_first_block(const char* filename, VocBlock* out, std::string* why) {
         return false;
     }
     const UCHAR* bytes = out->bytes.get();
-    out->block = bytes[VOC_OFFSET_FIELD] | bytes[VOC_OFFSET_FIELD + 1] << 8;
+    const std::span<const UCHAR> read(bytes, have);
+    out->block = le16(read, VOC_OFFSET_FIELD);
     const size_t block = out->block;
     if (block + 6 > have) {
         if (why) *why = "its first sound block lies past the end of the file";
         return false;
     }
-    out->block_length = bytes[block + 1] | bytes[block + 2] << 8 | static_cast<DWORD>(bytes[block + 3]) << 16;
+    out->block_length = le24(read, block + 1);
     if (out->block_length < 2 || block + 4 + out->block_length > have) {
         if (why) *why = "its first sound block is truncated or damaged";
         return false;
