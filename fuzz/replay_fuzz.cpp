@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/random.h"
 #include "engine/platform/test_support.h"
 #include "fuzz/input_file.h"
 #include "game/game.h"
@@ -50,15 +51,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DemoFile file;
     std::string why;
-    if (!plat_demo_parse(data, size, &file, &why)) return 0;
+    if (!plat_demo_parse(data, size, DI_SNAPSHOT_SIZES, &file, &why)) return 0;
     shorten(file);
     const std::vector<UCHAR> bytes = plat_demo_serialize(file);
     const FuzzInputFile input("replay.zdemo", bytes.data(), bytes.size());
-    if (!input.path() || !plat_demo_play(input.path(), true, &why)) std::abort();
+    if (!input.path() || !plat_demo_play(input.path(), true, DI_SNAPSHOT_SIZES, &why)) std::abort();
 
     // Back to the title screen as a fresh program, seeded from the recording's first tick.
     plat_clock_unpaced(true);
-    std::srand(Start_Clock());
+    plat_srand(Start_Clock());
     init_game();
     game_status = start_title;
     escape_pressed = 0;

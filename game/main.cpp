@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 #include "game/game.h"
 
 using namespace zorblets;
@@ -186,7 +188,7 @@ int main(int argc, char** argv) {
     const bool timedemo = line.timedemo;
     if (replay_file) {
         std::string why;
-        if (!plat_demo_play(replay_file, timedemo, &why)) {
+        if (!plat_demo_play(replay_file, timedemo, DI_SNAPSHOT_SIZES, &why)) {
             std::fprintf(stderr, "%s: cannot replay %s: %s\n", program, replay_file, why.c_str());
             return 1;
         }
@@ -214,7 +216,7 @@ int main(int argc, char** argv) {
     }
     plat_demo_set_report_handler(report);
     std::string why;
-    if (record_file && !plat_demo_record(record_file, &why)) {
+    if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES, &why)) {
         std::fprintf(stderr, "%s: cannot record into %s: %s\n", program, record_file, why.c_str());
         plat_quit();
         return 1;

@@ -13,6 +13,7 @@
 
 #include "engine/display/display.h"
 #include "engine/platform/bytes.h"
+#include "engine/platform/platform_file.h"
 
 BITMAP_FILE bitmap8bit;
 BITMAP_FILE bitmap16bit;

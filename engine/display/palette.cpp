@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/platform_file.h"
 
 PALETTEENTRY palette[256];
 

@@ -11,7 +11,8 @@
 #include <cstring>
 #include <exception>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_file.h"
 
 namespace {
 
@@ -19,8 +20,12 @@ constexpr char MAGIC[8] = {'Z', 'O', 'R', 'B', 'D', 'E', 'M', 'O'};
 constexpr std::uint32_t VERSION = 2;
 constexpr std::size_t HEADER_BYTES = sizeof MAGIC + 8;
 
-// Bytes of each stream's snapshot; the keyboard's 256 are stored as its held keys only.
-constexpr std::size_t VALUE_BYTES[DEMO_STREAMS] = {256, 16, 80, 8};
+// The calendar's values: a little-endian 64-bit count of seconds.
+constexpr std::size_t CALENDAR_BYTES = 8;
+// The keyboard's snapshot is stored as its held keys, each with its one-byte code.
+constexpr std::size_t MAX_KEYBOARD_BYTES = 256;
+// A run's value length is held in 16 bits.
+constexpr std::size_t MAX_SNAPSHOT_BYTES = 0xFFFF;
 // Recorded results are 0 or 1; anything else marks a foreign file.
 constexpr int MAX_RESULT = 1;
 // Play between two writes of a recording: what a game cut short can lose at most. The
@@ -30,6 +35,7 @@ constexpr auto FLUSH_INTERVAL = std::chrono::seconds(2);
 constexpr unsigned READS_PER_CLOCK_LOOK = 16;
 
 DemoMode mode = DemoMode::off;
+DemoSnapshotSizes sizes{};  // of the recording or replay under way
 // Replaying: the whole recording. Recording: the reads since the last write.
 DemoFile demo;
 bool first_tick_seen = false;
@@ -61,13 +67,35 @@ struct Recorder {
     bool failed = false;
     std::string failure;
     // Each stream's last snapshot in full, to tell a repeated read at once.
-    UCHAR last_value[DEMO_STREAMS][256];
+    std::vector<UCHAR> last_value[DEMO_STREAMS];
 };
 Recorder rec;
 
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
+}
+
+// Bytes of each stream's values: the engine's snapshots, and the calendar's.
+std::size_t value_bytes(const DemoSnapshotSizes& s, int stream) {
+    switch (stream) {
+        case DEMO_KEYBOARD:
+            return s.keyboard;
+        case DEMO_MOUSE:
+            return s.mouse;
+        case DEMO_JOYSTICK:
+            return s.joystick;
+        default:
+            return CALENDAR_BYTES;
+    }
+}
+
+// Sizes the format can hold: a keyboard its one-byte codes can index, values of 16 bits' length.
+bool sizes_fit(const DemoSnapshotSizes& s, std::string* error) {
+    if (s.keyboard > MAX_KEYBOARD_BYTES) return fail(error, "a keyboard snapshot too large to record");
+    if (s.mouse > MAX_SNAPSHOT_BYTES || s.joystick > MAX_SNAPSHOT_BYTES)
+        return fail(error, "an input snapshot too large to record");
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -81,9 +109,9 @@ void push_run(DemoFile& file, int stream, std::uint32_t count, UCHAR result, con
 }
 
 // The held keys of a keyboard snapshot as code, value pairs, codes rising.
-std::size_t held_keys(const UCHAR* keys, UCHAR* pairs) {
+std::size_t held_keys(const UCHAR* keys, std::size_t size, UCHAR* pairs) {
     std::size_t n = 0;
-    for (int k = 0; k < 256; ++k)
+    for (std::size_t k = 0; k < size; ++k)
         if (keys[k]) {
             pairs[n++] = static_cast<UCHAR>(k);
             pairs[n++] = keys[k];
@@ -95,10 +123,10 @@ std::size_t held_keys(const UCHAR* keys, UCHAR* pairs) {
 void expand(int stream, const DemoRun& run, UCHAR* snapshot) {
     const UCHAR* value = demo.values[stream].data() + run.offset;
     if (stream == DEMO_KEYBOARD) {
-        std::memset(snapshot, 0, VALUE_BYTES[stream]);
+        std::memset(snapshot, 0, value_bytes(sizes, stream));
         for (std::size_t i = 0; i + 1 < run.bytes; i += 2) snapshot[value[i]] = value[i + 1];
     } else {
-        std::memcpy(snapshot, value, VALUE_BYTES[stream]);
+        std::memcpy(snapshot, value, value_bytes(sizes, stream));
     }
 }
 
@@ -222,8 +250,8 @@ bool check_header(const UCHAR* data, std::size_t size, std::string* error) {
 
 // One stream's runs of a segment, added to file; reads counts the segment's reads. Without
 // a file, only checked and counted into file_runs and file_bytes.
-bool parse_runs(Reader& in, int s, DemoFile* file, std::size_t* file_runs, std::size_t* file_bytes,
-                std::uint64_t* reads, std::string* error) {
+bool parse_runs(Reader& in, int s, const DemoSnapshotSizes& snapshot_sizes, DemoFile* file, std::size_t* file_runs,
+                std::size_t* file_bytes, std::uint64_t* reads, std::string* error) {
     const char* damaged = "truncated or damaged recording";
     const std::uint32_t runs = in.u32();
     // Every run takes at least two bytes: a count cannot promise more runs than that.
@@ -234,14 +262,16 @@ bool parse_runs(Reader& in, int s, DemoFile* file, std::size_t* file_runs, std::
         if (!in.ok || count == 0 || result > MAX_RESULT) return fail(error, damaged);
         *reads += count;
         if (*reads > DEMO_SEGMENT_READS) return fail(error, "a segment holds more reads than a recording can");
-        std::size_t bytes = VALUE_BYTES[s];
+        std::size_t bytes = value_bytes(snapshot_sizes, s);
         if (s == DEMO_KEYBOARD) {
             const std::uint32_t held = in.u32();
-            if (!in.ok || held > 256 || held * 2 > in.left()) return fail(error, damaged);
-            bytes = held * 2;
-            // As the recorder writes them: codes rising, each with a value that is not 0.
+            if (!in.ok || held > bytes || held * 2 > in.left()) return fail(error, damaged);
+            // As the recorder writes them: codes rising and inside the snapshot, each with a
+            // value that is not 0.
             for (std::uint32_t k = 0; k < held; ++k)
-                if (in.p[2 * k + 1] == 0 || (k > 0 && in.p[2 * k] <= in.p[2 * k - 2])) return fail(error, damaged);
+                if (in.p[2 * k] >= bytes || in.p[2 * k + 1] == 0 || (k > 0 && in.p[2 * k] <= in.p[2 * k - 2]))
+                    return fail(error, damaged);
+            bytes = held * 2;
         }
         if (in.left() < bytes) return fail(error, damaged);
         if (file) push_run(*file, s, count, result, in.p, bytes);
@@ -345,14 +375,15 @@ void flush_recording() {
 void append_run(DemoStream stream, const UCHAR* value, int result) {
     if (rec.fd < 0) return;
     auto& runs = demo.streams[stream];
-    const std::size_t bytes = VALUE_BYTES[stream];
-    if (!runs.empty() && runs.back().result == result && std::memcmp(rec.last_value[stream], value, bytes) == 0) {
+    const std::size_t bytes = value_bytes(sizes, stream);
+    UCHAR* last = rec.last_value[stream].data();
+    if (!runs.empty() && runs.back().result == result && (bytes == 0 || std::memcmp(last, value, bytes) == 0)) {
         ++runs.back().count;
     } else {
-        std::memcpy(rec.last_value[stream], value, bytes);
+        if (bytes) std::memcpy(last, value, bytes);
         if (stream == DEMO_KEYBOARD) {
-            UCHAR pairs[512];
-            push_run(demo, stream, 1, static_cast<UCHAR>(result), pairs, held_keys(value, pairs));
+            UCHAR pairs[2 * MAX_KEYBOARD_BYTES];
+            push_run(demo, stream, 1, static_cast<UCHAR>(result), pairs, held_keys(value, bytes, pairs));
         } else {
             push_run(demo, stream, 1, static_cast<UCHAR>(result), value, bytes);
         }
@@ -380,7 +411,9 @@ std::vector<UCHAR> plat_demo_serialize(const DemoFile& file) {
     return out;
 }
 
-bool plat_demo_parse(const UCHAR* data, std::size_t size, DemoFile* out, std::string* error) {
+bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& snapshot_sizes, DemoFile* out,
+                     std::string* error) {
+    if (!sizes_fit(snapshot_sizes, error)) return false;
     if (!data) return fail(error, "too short to be a recording");
     if (!check_header(data, size, error)) return false;
     try {
@@ -400,7 +433,7 @@ bool plat_demo_parse(const UCHAR* data, std::size_t size, DemoFile* out, std::st
             while (in.left() > 0) {
                 std::uint64_t reads = 0;
                 for (int s = 0; s < DEMO_STREAMS; ++s)
-                    if (!parse_runs(in, s, into, &runs[s], &bytes[s], &reads, error)) return false;
+                    if (!parse_runs(in, s, snapshot_sizes, into, &runs[s], &bytes[s], &reads, error)) return false;
             }
             if (!out) return true;
         }
@@ -427,10 +460,13 @@ static void reset_state() {
     frames = 0;
 }
 
-bool plat_demo_record(const char* path, std::string* why) {
+bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes, std::string* why) {
     if (!path || !*path) return fail(why, "no file name");
+    if (!sizes_fit(snapshot_sizes, why)) return false;
     reset_state();
+    sizes = snapshot_sizes;
     rec = Recorder{};
+    for (int s = 0; s < DEMO_STREAMS; ++s) rec.last_value[s].assign(value_bytes(sizes, s), 0);
     rec.path = path;
     struct stat st {};
     if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -451,14 +487,15 @@ bool plat_demo_record(const char* path, std::string* why) {
     return true;
 }
 
-bool plat_demo_play(const char* path, bool timedemo, std::string* error) {
+bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& snapshot_sizes, std::string* error) {
     try {
         std::vector<UCHAR> bytes;
         if (!read_recording(path, &bytes, error)) return false;
         DemoFile file;
-        if (!plat_demo_parse(bytes.data(), bytes.size(), &file, error)) return false;
+        if (!plat_demo_parse(bytes.data(), bytes.size(), snapshot_sizes, &file, error)) return false;
         bytes = std::vector<UCHAR>();
         reset_state();
+        sizes = snapshot_sizes;
         demo = std::move(file);
         mode = timedemo ? DemoMode::timedemo : DemoMode::play;
         return true;
@@ -497,7 +534,7 @@ void plat_demo_set_report_handler(void (*handler)(const char*)) { report = handl
 // The hooks.
 
 void plat_demo_input(DemoStream stream, void* snapshot, std::size_t bytes, int* result) {
-    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR || bytes != VALUE_BYTES[stream]) return;
+    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR || bytes != value_bytes(sizes, stream)) return;
     if (mode == DemoMode::record) {
         append_run(stream, static_cast<const UCHAR*>(snapshot), *result ? 1 : 0);
         return;

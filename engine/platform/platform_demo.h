@@ -14,22 +14,24 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/input_types.h"
 
 enum class DemoMode { off, record, play, timedemo };
 
 // The kinds of read that a recording replays.
 enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
 
-// Starts recording into path. The recording is written into a new file beside it, which
-// replaces path at the first write: an earlier file at path is kept until then. Every few
-// seconds of play the reads so far are appended and flushed, and at the end (and at exit,
-// however it comes), so a game cut short leaves a recording up to the last write. False,
-// with the reason, when the file cannot be created; nothing is recorded then.
-bool plat_demo_record(const char* path, std::string* why);
+// Starts recording into path, at the snapshot sizes the engine's reads have
+// (DI_SNAPSHOT_SIZES); a recording must be replayed with the sizes it was made with. The
+// recording is written into a new file beside path, which replaces path at the first write:
+// an earlier file at path is kept until then. Every few seconds of play the reads so far are
+// appended and flushed, and at the end (and at exit, however it comes), so a game cut short
+// leaves a recording up to the last write. False, with the reason, when the file cannot be
+// created or the sizes cannot be recorded; nothing is recorded then.
+bool plat_demo_record(const char* path, const DemoSnapshotSizes& sizes, std::string* why);
 // Loads a recording for replay at normal speed (play) or as fast as possible (timedemo).
 // False, with a reason in error, for a missing, damaged, truncated or foreign file.
-bool plat_demo_play(const char* path, bool timedemo, std::string* error);
+bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& sizes, std::string* error);
 DemoMode plat_demo_mode();
 // Writes what is left of the recording (when recording) and ends the mode. False, with the
 // reason, when a write failed, now or earlier.
@@ -70,7 +72,9 @@ struct DemoFile {
     std::vector<DemoRun> streams[DEMO_STREAMS];
     std::vector<UCHAR> values[DEMO_STREAMS];
 };
-// Parses a whole recording held in memory. Never throws; false with the reason.
-bool plat_demo_parse(const UCHAR* data, std::size_t size, DemoFile* out, std::string* error);
+// Parses a whole recording held in memory, made at the given snapshot sizes. Never throws;
+// false with the reason, also for a held key past the keyboard snapshot.
+bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& sizes, DemoFile* out,
+                     std::string* error);
 // The file's bytes: the header and as many segments as the runs need.
 std::vector<UCHAR> plat_demo_serialize(const DemoFile& file);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/sound_types.h"
 
 constexpr int MAX_SOUNDS = 64;
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/bytes.h"
+#include "engine/platform/platform_file.h"
 #include "engine/sound/sound_internal.h"
 
 namespace {

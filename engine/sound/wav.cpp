@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/platform/bytes.h"
+#include "engine/platform/platform_file.h"
 #include "engine/sound/sound_internal.h"
 
 namespace {
