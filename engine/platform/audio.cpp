@@ -64,7 +64,7 @@ constexpr int MIX_CHUNK = 512;
 
 // The master stage. Headroom: every sound peaks near full scale, and the trainee waves
 // overlap up to a dozen of them; this brings a busy wave to about -16 LUFS.
-constexpr float DEFAULT_HEADROOM_DB = -11.0f;
+constexpr float DEFAULT_HEADROOM_DB = -12.0f;
 // The limiter holds every sample at or below this (-2 dBFS), which leaves room for the peaks
 // between samples that a converter's reconstruction filter makes.
 constexpr float LIMIT = 26029.0f;

@@ -1,11 +1,12 @@
 // The few operating-system services the game itself uses: the cursor, the quit message, the
-// calendar, sleeping, where the program lives, the pseudo-random numbers, and telling the
-// platform whether a game is being played. Everything else of the platform is the
-// engine's business and is not visible to the game.
+// calendar, sleeping, where the program lives, opening its files, the pseudo-random numbers,
+// and telling the platform whether a game is being played. Everything else of the platform is
+// the engine's business and is not visible to the game.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/platform/platform_file.h"
 #include "engine/platform/random.h"
 #include "engine/platform/types.h"
 
