@@ -7,7 +7,7 @@
 #
 # BUILD_DIR defaults to build, RECORDING to the trainee regression demo (about 3 minutes);
 # SECONDS, when given, measures only the first SECONDS of the take (quicker checks).
-# Needs ffmpeg (its ebur128 filter) and od.
+# Needs xvfb-run, ffmpeg (its ebur128 filter) and od.
 set -eu
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,8 +22,9 @@ settings=$(mktemp -d /tmp/zorblets-settings.XXXXXX)
 trap 'rm -rf "$raw" "$settings"' EXIT
 
 echo "replaying $demo at normal speed..." >&2
-XDG_DATA_HOME="$settings" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
-    "$build/zorblets" --playdemo "$demo" >/dev/null
+# The game shows itself on a display (a virtual one, out of sight) while the sound is taken.
+XDG_DATA_HOME="$settings" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/zorblets" --playdemo "$demo" >/dev/null
 
 if [ -n "$seconds" ]; then
     head -c $((seconds * rate * 4)) "$raw" >"$raw.cut" && mv "$raw.cut" "$raw"
