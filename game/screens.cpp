@@ -163,6 +163,7 @@ void show_title_screen() {
     for (int i = 0; i < DEMO_WAIT_SECONDS; ++i) Draw_Text_GDI(".", 580 + 3 * i, 460, 144, lpddsprimary);
 
     // Busy-polls: reading the keyboard also keeps the window alive, and a close ends the program.
+    int blotted = -1;  // the count of seconds whose dot was last blotted out
     for (;;) {
         demo_start_wait_elapsed = static_cast<int>(plat_calendar_seconds() - demo_start_wait);
         DI_Read_Keyboard();
@@ -179,8 +180,12 @@ void show_title_screen() {
             choose_start("DEMO", 8 + std::rand() % 5, 60000);
             break;
         }
-        // Blots out one more dot of the countdown each second.
-        Draw_Text_GDI(".", 577 + 3 * demo_start_wait_elapsed, 460, 1, lpddsprimary);
+        // Blots out one more dot of the countdown each second; the polls in between have
+        // nothing new to draw.
+        if (demo_start_wait_elapsed != blotted) {
+            Draw_Text_GDI(".", 577 + 3 * demo_start_wait_elapsed, 460, 1, lpddsprimary);
+            blotted = demo_start_wait_elapsed;
+        }
     }
 
     next_extra_life_awarded = extra_life_val;
