@@ -70,12 +70,17 @@ void full_columns(int a, int b, int c, int d, UCHAR* vbuffer, int lpitch) {
     for (int column : {a, b, c, d}) VLine(0, screen_height - 1, column, 0, vbuffer, lpitch);
 }
 
+// Pixels painted between two calls to the event pump, which shows the locked front page at
+// each display refresh: the dissolve never waits, so without this it would not be seen.
+constexpr long long PIXELS_BETWEEN_PUMPS = 4096;
+
 void dissolve(UCHAR* vbuffer, int lpitch) {
     const long long pixels = 4LL * screen_width * screen_height;
     for (long long n = 0; n <= pixels; ++n) {
         const int r1 = std::rand();
         const int r2 = std::rand();
         Draw_Pixel(r2 % screen_width, r1 % screen_height, 0, vbuffer, lpitch);
+        if (n % PIXELS_BETWEEN_PUMPS == 0) plat_pump_events();
     }
 }
 
