@@ -67,6 +67,19 @@ void BM_FlipAndPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_FlipAndPresent)->Unit(benchmark::kMicrosecond);
 
+// The dissolve painted into the front page, shown at each display refresh while it runs
+// when a display is given: held against the same run without one (the dummy driver), it
+// tells what showing it costs the unpaced effect.
+void BM_Dissolve(benchmark::State& state) {
+    display_up();
+    for (auto _ : state) {
+        UCHAR* p = DD_Lock_Primary_Surface();
+        Screen_Transitions(TRANSITION_DISSOLVE, p, primary_lpitch);
+        DD_Unlock_Primary_Surface();
+    }
+}
+BENCHMARK(BM_Dissolve)->Unit(benchmark::kMillisecond);
+
 void BM_FillPage(benchmark::State& state) {
     display_up();
     for (auto _ : state) DD_Fill_Surface(lpddsback, static_cast<int>(state.iterations() & 0xFF));
