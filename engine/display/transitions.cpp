@@ -1,9 +1,9 @@
 // Screen transitions: blocking full-screen effects that take the picture away before a
 // screen change, by fading the palette or by painting the locked page over with colour 0.
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/display/display.h"
+#include "engine/platform/random.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ constexpr long long PIXELS_BETWEEN_PUMPS = 4096;
 void dissolve(UCHAR* vbuffer, int lpitch) {
     const long long pixels = 4LL * screen_width * screen_height;
     for (long long n = 0; n <= pixels; ++n) {
-        const int r1 = std::rand();
-        const int r2 = std::rand();
+        const int r1 = plat_rand();
+        const int r2 = plat_rand();
         Draw_Pixel(r2 % screen_width, r1 % screen_height, 0, vbuffer, lpitch);
         if (n % PIXELS_BETWEEN_PUMPS == 0) plat_pump_events();
     }
