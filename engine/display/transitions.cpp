@@ -74,14 +74,26 @@ void full_columns(int a, int b, int c, int d, UCHAR* vbuffer, int lpitch) {
 // each display refresh: the dissolve never waits, so without this it would not be seen.
 constexpr long long PIXELS_BETWEEN_PUMPS = 4096;
 
-void dissolve(UCHAR* vbuffer, int lpitch) {
-    const long long pixels = 4LL * screen_width * screen_height;
+// A pixel's place is the remainder of two draws by the page's width and height. For the
+// game's 640 x 480 they are constants, and the remainders compile to multiplications: by
+// the variables they are divisions, slower than the rest of a pixel's work together.
+template <int W, int H>
+void dissolve_pixels(UCHAR* vbuffer, int lpitch, int w, int h) {
+    const unsigned width = W ? W : w, height = H ? H : h;
+    const long long pixels = 4LL * width * height;
     for (long long n = 0; n <= pixels; ++n) {
-        const int r1 = plat_rand();
-        const int r2 = plat_rand();
-        Draw_Pixel(r2 % screen_width, r1 % screen_height, 0, vbuffer, lpitch);
+        const auto r1 = static_cast<unsigned>(plat_rand());
+        const auto r2 = static_cast<unsigned>(plat_rand());
+        vbuffer[r2 % width + static_cast<long long>(r1 % height) * lpitch] = 0;
         if (n % PIXELS_BETWEEN_PUMPS == 0) plat_pump_events();
     }
+}
+
+void dissolve(UCHAR* vbuffer, int lpitch) {
+    if (screen_width == 640 && screen_height == 480)
+        dissolve_pixels<640, 480>(vbuffer, lpitch, 640, 480);
+    else
+        dissolve_pixels<0, 0>(vbuffer, lpitch, screen_width, screen_height);
 }
 
 }  // namespace
