@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/display/display.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/test_support.h"
 
@@ -32,7 +33,7 @@ inline bool set_up() {
         std::fwrite(bytes.data(), 1, bytes.size(), fp);
         std::fclose(fp);
     }
-    const bool playing = plat_demo_play(path.c_str(), true, nullptr);
+    const bool playing = plat_demo_play(path.c_str(), true, DI_SNAPSHOT_SIZES, nullptr);
     std::remove(path.c_str());
     if (!playing) return false;
     up = 1;

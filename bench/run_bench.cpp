@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench/replay_floor.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 
 extern char** environ;
 

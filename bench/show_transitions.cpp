@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/services.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 #include "game/game.h"
 
 using namespace zorblets;
@@ -50,9 +52,12 @@ static bool finish_demo() {
     if (mode == DemoMode::play || mode == DemoMode::timedemo) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run_started).count();
         const unsigned long frames = plat_demo_frames();
-        std::printf("frames %lu seconds %.3f fps %.1f score %u wave %d lives %d hash %016llx\n", frames, seconds,
-                    seconds > 0 ? frames / seconds : 0.0, static_cast<unsigned>(score), wave, player_lives,
-                    static_cast<unsigned long long>(plat_demo_page_hash()));
+        std::printf("frames %lu seconds %.3f fps %.1f score %u wave %d lives %d", frames, seconds,
+                    seconds > 0 ? frames / seconds : 0.0, static_cast<unsigned>(score), wave, player_lives);
+        // The fingerprint of the pages is taken in a timed replay only.
+        if (mode == DemoMode::timedemo)
+            std::printf(" hash %016llx", static_cast<unsigned long long>(plat_demo_page_hash()));
+        std::printf("\n");
         std::fflush(stdout);
     }
     if (!plat_demo_finish()) {
@@ -187,7 +192,7 @@ int main(int argc, char** argv) {
     const bool timedemo = line.timedemo;
     if (replay_file) {
         std::string why;
-        if (!plat_demo_play(replay_file, timedemo, &why)) {
+        if (!plat_demo_play(replay_file, timedemo, DI_SNAPSHOT_SIZES, &why)) {
             std::fprintf(stderr, "%s: cannot replay %s: %s\n", program, replay_file, why.c_str());
             return 1;
         }
@@ -205,7 +210,7 @@ int main(int argc, char** argv) {
         plat_quit();
         return 1;
     }
-    if (record_file && !plat_demo_record(record_file)) {
+    if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES)) {
         std::fprintf(stderr, "%s: cannot create the recording %s\n", program, record_file);
         plat_quit();
         return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/random.h"
 
 namespace {
@@ -70,9 +71,9 @@ void full_columns(int a, int b, int c, int d, UCHAR* vbuffer, int lpitch) {
     for (int column : {a, b, c, d}) VLine(0, screen_height - 1, column, 0, vbuffer, lpitch);
 }
 
-// Pixels painted between two calls to the event pump, which shows the locked front page at
-// each display refresh: the dissolve never waits, so without this it would not be seen.
-constexpr long long PIXELS_BETWEEN_PUMPS = 4096;
+// Pixels painted between two calls to the waiting point, which shows the locked front page
+// at each display refresh: the dissolve never waits, so without it it would not be seen.
+constexpr long long PIXELS_BETWEEN_WAIT_POINTS = 1024;
 
 // A pixel's place is the remainder of two draws by the page's width and height. For the
 // game's 640 x 480 they are constants, and the remainders compile to multiplications: by
@@ -85,7 +86,7 @@ void dissolve_pixels(UCHAR* vbuffer, int lpitch, int w, int h) {
         const auto r1 = static_cast<unsigned>(plat_rand());
         const auto r2 = static_cast<unsigned>(plat_rand());
         vbuffer[r2 % width + static_cast<long long>(r1 % height) * lpitch] = 0;
-        if (n % PIXELS_BETWEEN_PUMPS == 0) plat_pump_events();
+        if (n % PIXELS_BETWEEN_WAIT_POINTS == 0) plat_wait_point();
     }
 }
 
