@@ -23,7 +23,7 @@ bool scene_up() {
     if (DD_Init(640, 480, 8) != 1) return false;
     std::filesystem::current_path(ZORBLETS_DATA_DIR);
     char message[512];
-    if (!find_data_files(message, sizeof message)) {
+    if (!find_data_files(message, sizeof message, ZORBLETS_DATA_DIR)) {
         std::fprintf(stderr, "%s\n", message);
         return false;
     }
