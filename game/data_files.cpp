@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 #include "game/game.h"
 
 using namespace zorblets;

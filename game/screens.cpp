@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ void dissolve(UCHAR* vbuffer, int lpitch) {
         const int r1 = std::rand();
         const int r2 = std::rand();
         Draw_Pixel(r2 % screen_width, r1 % screen_height, 0, vbuffer, lpitch);
+        // A busy loop like the others: the page being painted is shown as it goes.
+        if (n % 1024 == 0) plat_wait_point();
     }
 }
 

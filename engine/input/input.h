@@ -2,7 +2,7 @@
 // codes (DIK_) and the snapshot records come with the platform's input devices.
 #pragma once
 
-#include "engine/platform/platform.h"
+#include "engine/platform/input_types.h"
 
 // Snapshots, overwritten in place by each read.
 extern UCHAR keyboard_state[256];  // by DIK_ code; bit 7 set while the key is held

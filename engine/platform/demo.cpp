@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 
 namespace {
 

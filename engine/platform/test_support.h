@@ -4,6 +4,9 @@
 #pragma once
 
 #include "engine/platform/platform.h"
+#include "engine/platform/platform_audio.h"
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_input.h"
 
 // Headless: SDL's dummy video and audio drivers, and no real sound device. Call before the
 // first platform call.
