@@ -181,7 +181,7 @@ void plat_wait_until_counter(std::uint64_t target) {
 }
 
 void plat_wait_point(PlatWait how) {
-    if (how == PlatWait::poll && !virtual_clock && backend_up) {
+    if (how == PlatWait::poll && !virtual_clock && ensure_backend()) {
         const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(POLL_SPACING_US);
         if (!spin_waits && backend_counter() < next) backend_sleep_until(next);
         last_poll = backend_counter();
