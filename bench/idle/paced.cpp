@@ -1,0 +1,41 @@
+// The idle benchmark's lower reference: the least a paced 50 fps program of this kind does.
+// Each frame it changes a 640 x 480 8-bit page a little, converts it through its palette into
+// the window (scaled by the whole number given, as the game's window is), and sleeps until
+// the next frame is due.
+//   idle_paced [SCALE]
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+int main(int argc, char** argv) {
+    const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window =
+        SDL_CreateWindow("paced", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640 * scale, 480 * scale, 0);
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
+    if (!window || !page) return 1;
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = {Uint8(i), Uint8(255 - i), Uint8(i * 7), 255};
+    SDL_SetPaletteColors(page->format->palette, colours, 0, 256);
+
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    for (unsigned frame = 0;; ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT) return 0;
+        SDL_Rect bar{static_cast<int>(frame % 600), 0, 40, 480};
+        SDL_FillRect(page, nullptr, 0);
+        SDL_FillRect(page, &bar, frame % 255 + 1);
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        if (shown) {
+            SDL_BlitScaled(page, nullptr, shown, nullptr);
+            SDL_UpdateWindowSurface(window);
+        }
+        next += std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(next);
+    }
+}
