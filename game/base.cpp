@@ -24,11 +24,9 @@ constexpr int DEAD_CYCLE_FRAMES = 28;
 
 constexpr int NO_SECOND_FIRE = 99;
 
-bool key_held(int dik) { return keyboard_state[dik] != 0; }
-
 bool fire_requested(int demo_flag) {
     if (demo_flag == DEMO_ON) return std::rand() % 10 == 0;
-    return key_held(DIK_SPACE) || joy_state.rgbButtons[0] || mouse_state.rgbButtons[0];
+    return DI_Key_Held(DIK_SPACE) || joy_state.rgbButtons[0] || mouse_state.rgbButtons[0];
 }
 
 // Left barrel now, right barrel two frames later from the second free slot found. With
@@ -64,18 +62,18 @@ void cBase::move(int demo_flag) {
         b.y += mouse_state.lY;
         if (mouse_state.lX < 0) ship_fire_move = -FIRE_LEAN;
         if (mouse_state.lX > 0) ship_fire_move = FIRE_LEAN;
-        if (key_held(DIK_Z) || joy_state.lX < -JOY_THRESHOLD) {
+        if (DI_Key_Held(DIK_Z) || joy_state.lX < -JOY_THRESHOLD) {
             b.x -= b.xv;
             ship_fire_move = -FIRE_LEAN;
         }
-        if (key_held(DIK_X) || joy_state.lX > JOY_THRESHOLD) {
+        if (DI_Key_Held(DIK_X) || joy_state.lX > JOY_THRESHOLD) {
             b.x += b.xv;
             ship_fire_move = FIRE_LEAN;
             // Only the Z key cancels the lean, not the joystick.
-            if (key_held(DIK_Z)) ship_fire_move = 0;
+            if (DI_Key_Held(DIK_Z)) ship_fire_move = 0;
         }
-        if (key_held(DIK_K) || joy_state.lY < -JOY_THRESHOLD) b.y -= b.yv;
-        if (key_held(DIK_M) || joy_state.lY > JOY_THRESHOLD) b.y += b.yv;
+        if (DI_Key_Held(DIK_K) || joy_state.lY < -JOY_THRESHOLD) b.y -= b.yv;
+        if (DI_Key_Held(DIK_M) || joy_state.lY > JOY_THRESHOLD) b.y += b.yv;
     } else {
         // A random wander. It turns back at bounds of its own, just outside the strip, as they
         // stand before the clamp below.

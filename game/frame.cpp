@@ -128,12 +128,12 @@ bool check_state_keys() {
     DI_Read_Keyboard();
     DI_Read_Joystick();
     DI_Read_Mouse();
-    if (keyboard_state[DIK_ESCAPE]) {
+    if (DI_Key_Held(DIK_ESCAPE)) {
         // The frame still runs to its end; the shell's loop ends after it.
         plat_post_message(WM_DESTROY, 0);
         escape_pressed = 1;
     }
-    if (keyboard_state[DIK_P]) {
+    if (DI_Key_Held(DIK_P)) {
         if (pause_press == PAUSE_PRESSED_NO) {
             pause_press = PAUSE_PRESSED_YES;
             pause = pause == PAUSE_OFF ? PAUSE_ON : PAUSE_OFF;
@@ -142,7 +142,7 @@ bool check_state_keys() {
         pause_press = PAUSE_PRESSED_NO;
     }
     if (pause == PAUSE_ON) return false;
-    if (keyboard_state[DIK_SPACE] && demo == DEMO_ON) {
+    if (DI_Key_Held(DIK_SPACE) && demo == DEMO_ON) {
         demo = DEMO_OFF;
         init_game();
         game_status = start_title;

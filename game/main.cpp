@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
     if (replay_file) {
         std::string why;
-        if (!plat_demo_play(replay_file, timedemo, &why)) {
+        if (!plat_demo_play(replay_file, timedemo, DI_SNAPSHOT_SIZES, &why)) {
             std::fprintf(stderr, "zorblets: cannot replay %s: %s\n", replay_file, why.c_str());
             return 1;
         }
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         plat_quit();
         return 1;
     }
-    if (record_file && !plat_demo_record(record_file)) {
+    if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES)) {
         std::fprintf(stderr, "zorblets: cannot create the recording %s\n", record_file);
         plat_quit();
         return 1;

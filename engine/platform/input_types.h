@@ -263,3 +263,10 @@ struct DIDevice;
 using LPDIRECTINPUT = DIObject*;
 using LPDIRECTINPUTDEVICE = DIDevice*;
 using LPDIRECTINPUTDEVICE2 = DIDevice*;  // the interface that can poll; the same device
+
+// The sizes of the three input snapshots a recording keeps (a keyboard's at most 256 bytes).
+struct DemoSnapshotSizes {
+    std::size_t keyboard;
+    std::size_t mouse;
+    std::size_t joystick;
+};

@@ -14,7 +14,7 @@
 
 struct PlatformOptions {
     bool windowed = false;  // a window at the largest integer scale instead of full screen
-    bool headless = false;  // no display and no sound device (SDL's dummy drivers)
+    bool headless = false;  // no display and no sound device (the backend's dummy devices)
     bool nosound = false;   // no sound device
 };
 
@@ -22,7 +22,7 @@ struct PlatformOptions {
 extern HWND main_window_handle;
 extern HINSTANCE main_instance;
 
-// Brings SDL up with the options; false when it cannot. Also called implicitly (with the
+// Brings the backend up with the options; false when it cannot. Also called implicitly (with the
 // defaults, or the test support's headless choice) by the first display or input call.
 bool plat_init(const PlatformOptions& options);
 const PlatformOptions& plat_options();

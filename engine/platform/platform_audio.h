@@ -1,9 +1,9 @@
-// The platform's sound device: our own mixer on SDL2 audio, in place of the sound service
+// The platform's sound device: our own mixer on the backend's audio, in place of the sound service
 // the engine was written against. A device owns voices ("sound buffers"): each holds 8-bit
 // unsigned mono samples and plays them with its own position, looping flag, volume, pan and
 // frequency. Duplicates share one copy of the samples. The mixer renders stereo 16-bit
-// frames at the device rate (44100 or 48000), from SDL's audio thread or, without an SDL
-// device, on demand through plat_audio_mix.
+// frames at the device rate (44100 or 48000), pulled by the audio device's thread or,
+// without an audio device, on demand through plat_audio_mix.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,8 @@ bool plat_sound_buffer_set_frequency(LPDIRECTSOUNDBUFFER buffer, DWORD frequency
 bool plat_sound_buffer_get_frequency(LPDIRECTSOUNDBUFFER buffer, DWORD* frequency);
 
 // Renders the next frames of the device's output (interleaved left, right) into out and
-// advances every playing voice by as much. SDL's audio thread calls the same mixer; call
-// this directly only on a device without SDL behind it (tests, benchmarks, tools).
+// advances every playing voice by as much. The audio device's pulls run the same mixer; call
+// this directly only on a device without an audio device behind it (tests, benchmarks, tools).
 void plat_audio_mix(int16_t* out, int frames);
 
 // ---------------------------------------------------------------------------------------

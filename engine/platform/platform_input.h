@@ -1,9 +1,9 @@
-// The platform's input devices on SDL2, in place of the input service the engine was written
+// The platform's input devices, in place of the input service the engine was written
 // against: one input object, and devices for the system keyboard, the system mouse and the
 // first attached joystick or game controller. A device is created, given a cooperative level
 // and a data format, acquired, and then read as an immediate snapshot of its present state.
-// Every read of a device takes its raw state through one function that asks either SDL or,
-// under test, the injected input (test_support.h).
+// Every read of a device takes its raw state from the input source: the backend's devices,
+// or under test the injected input (test_support.h).
 #pragma once
 
 #include <cstddef>
@@ -35,7 +35,7 @@ bool plat_input_device_set_data_format(LPDIRECTINPUTDEVICE device, const DIDATAF
 bool plat_input_device_set_range(LPDIRECTINPUTDEVICE device, const DIPROPRANGE* range);
 
 // Acquire needs the data format set. While the mouse is acquired the game has the mouse:
-// SDL's relative mode, so motion is not stopped by the screen's edges.
+// relative motion, so motion is not stopped by the screen's edges.
 bool plat_input_device_acquire(LPDIRECTINPUTDEVICE device);
 void plat_input_device_unacquire(LPDIRECTINPUTDEVICE device);
 
