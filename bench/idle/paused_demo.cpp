@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     plat_test_use_virtual_clock(7000, 1);
     plat_test_set_calendar_seconds(1000000, 5000);
     plat_test_use_injected_input();
-    if (!plat_demo_record(argv[2])) {
+    if (!plat_demo_record(argv[2], DI_SNAPSHOT_SIZES)) {
         std::fprintf(stderr, "idle_paused_demo: cannot write %s\n", argv[2]);
         return 1;
     }
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         }
         Game_Main(nullptr);
     }
-    const bool paused = pause == PAUSE_ON;
+    const bool paused = zorblets::pause == PAUSE_ON;
     const bool written = plat_demo_finish();
     Game_Shutdown(nullptr);
     if (!paused) std::fprintf(stderr, "idle_paused_demo: the game did not stay paused\n");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/services.h"
 #include "support/headless.h"
@@ -51,7 +52,7 @@ TEST(WaitPoint, ReplayWaitsCountInTheRecordedTicks) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     std::string error;
-    ASSERT_TRUE(plat_demo_play(path.c_str(), false, &error)) << error;
+    ASSERT_TRUE(plat_demo_play(path.c_str(), false, DI_SNAPSHOT_SIZES, &error)) << error;
 
     const DWORD start = plat_ticks();
     EXPECT_EQ(start, file.first_tick);
