@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 256; ++i) colours[i] = {Uint8(i), Uint8(255 - i), Uint8(i * 7), 255};
     SDL_SetPaletteColors(page->format->palette, colours, 0, 256);
 
+    SDL_Surface* converted = nullptr;
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     for (unsigned frame = 0;; ++frame) {
@@ -32,7 +33,14 @@ int main(int argc, char** argv) {
         SDL_FillRect(page, &bar, frame % 255 + 1);
         SDL_Surface* shown = SDL_GetWindowSurface(window);
         if (shown) {
-            SDL_BlitScaled(page, nullptr, shown, nullptr);
+            // SDL's scaling blit is slow across formats: convert first, then scale like to like.
+            if (scale == 1) {
+                SDL_BlitSurface(page, nullptr, shown, nullptr);
+            } else {
+                if (!converted) converted = SDL_ConvertSurface(page, shown->format, 0);
+                SDL_BlitSurface(page, nullptr, converted, nullptr);
+                SDL_BlitScaled(converted, nullptr, shown, nullptr);
+            }
             SDL_UpdateWindowSurface(window);
         }
         next += std::chrono::milliseconds(20);

@@ -388,7 +388,9 @@ HDC plat_surface_get_dc(LPDIRECTDRAWSURFACE surface) {
 void plat_surface_release_dc(LPDIRECTDRAWSURFACE surface, HDC dc) {
     if (!dc) return;
     if (surface && surface->dc_count > 0) --surface->dc_count;
-    if (touches_screen(dc->surface)) screen_dirty = true;
+    // The title screen redraws its countdown at every poll: the same text over itself
+    // leaves the screen as it was and costs no refresh.
+    if (dc->changed && touches_screen(dc->surface)) screen_dirty = true;
     delete dc;
 }
 

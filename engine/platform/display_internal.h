@@ -36,6 +36,7 @@ struct DDSurface {
 struct DDDrawContext {
     DDSurface* surface = nullptr;
     DWORD text_rgb = 0;
+    bool changed = false;  // a pixel of the surface changed: the screen needs a refresh
 };
 
 // The palette that colours a surface: its own, else the display's.

@@ -125,7 +125,10 @@ bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
         UCHAR* dest = target.pixels.get() + static_cast<size_t>(ty) * target.pitch;
         for (int gx = 0; gx < glyphs->width; ++gx) {
             const long long tx = static_cast<long long>(x) + gx;
-            if (src[gx] && tx >= 0 && tx < target.width) dest[tx] = index;
+            if (src[gx] && tx >= 0 && tx < target.width && dest[tx] != index) {
+                dest[tx] = index;
+                dc->changed = true;
+            }
         }
     }
     return true;
