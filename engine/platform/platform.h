@@ -31,6 +31,8 @@ void plat_quit();
 // The game's one window: borderless, title given, not yet showing the display mode.
 constexpr const char* PLAT_WINDOW_TITLE = "DuvA Game Console";
 HWND plat_window_open(const char* title, int width, int height);
+// Gives the open window an icon: w x h pixels, 4 bytes each (red, green, blue, alpha).
+void plat_set_window_icon(const unsigned char* rgba, int w, int h);
 
 // The shell's message queue (the messages are in services.h). A close from outside (window
 // manager, SIGINT, SIGTERM) runs the quit handler at once, from whichever waiting place
