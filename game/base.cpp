@@ -1,8 +1,8 @@
 // The base cannon: steering and firing by the player or the demo pilot, its firing cycle,
 // its death and its drawing.
 #include <algorithm>
-#include <cstdlib>
 
+#include "engine/platform/random.h"
 #include "game/game.h"
 
 namespace zorblets {
@@ -25,7 +25,7 @@ constexpr int DEAD_CYCLE_FRAMES = 28;
 constexpr int NO_SECOND_FIRE = 99;
 
 bool fire_requested(int demo_flag) {
-    if (demo_flag == DEMO_ON) return std::rand() % 10 == 0;
+    if (demo_flag == DEMO_ON) return plat_rand() % 10 == 0;
     return DI_Key_Held(DIK_SPACE) || joy_state.rgbButtons[0] || mouse_state.rgbButtons[0];
 }
 
@@ -79,12 +79,12 @@ void cBase::move(int demo_flag) {
         // stand before the clamp below.
         b.x += demo_vel_x;
         b.y += demo_vel_y;
-        if (std::rand() % 20 == 0) demo_vel_x = 6 - std::rand() % 13;
-        if (std::rand() % 20 == 0) demo_vel_y = 3 - std::rand() % 7;
-        if (b.x <= 0) demo_vel_x = std::rand() % 6 + 1;
-        if (b.x >= 609) demo_vel_x = -(std::rand() % 6 + 1);
-        if (b.y <= BASE_MIN_Y) demo_vel_y = std::rand() % 3 + 1;
-        if (b.y >= BASE_MAX_Y) demo_vel_y = -(std::rand() % 3 + 1);
+        if (plat_rand() % 20 == 0) demo_vel_x = 6 - plat_rand() % 13;
+        if (plat_rand() % 20 == 0) demo_vel_y = 3 - plat_rand() % 7;
+        if (b.x <= 0) demo_vel_x = plat_rand() % 6 + 1;
+        if (b.x >= 609) demo_vel_x = -(plat_rand() % 6 + 1);
+        if (b.y <= BASE_MIN_Y) demo_vel_y = plat_rand() % 3 + 1;
+        if (b.y >= BASE_MAX_Y) demo_vel_y = -(plat_rand() % 3 + 1);
     }
     b.x = std::clamp(b.x, BASE_MIN_X, BASE_MAX_X);
     b.y = std::clamp(b.y, BASE_MIN_Y, BASE_MAX_Y);
@@ -143,9 +143,9 @@ void cBase::draw() {
     // Sparks in the 24 x 24 square inside the frame, ten more each frame.
     DD_Lock_Back_Surface();
     for (int i = 0; i < dead_cycle_count * 10; ++i) {
-        const int colour = std::rand() % 256;
-        const int dy = std::rand() % 24;
-        const int dx = std::rand() % 24;
+        const int colour = plat_rand() % 256;
+        const int dy = plat_rand() % 24;
+        const int dx = plat_rand() % 24;
         Draw_Pixel(the_BOB.x + 4 + dx, the_BOB.y + 4 + dy, colour, back_buffer, back_lpitch);
     }
     DD_Unlock_Back_Surface();

@@ -1,8 +1,8 @@
 // The game's spine: its state, start-up and shut-down, one pass of the game, the state keys,
 // the start of a game and the reset of every actor.
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/random.h"
 #include "engine/platform/services.h"
 #include "game/game.h"
 
@@ -40,7 +40,7 @@ cExtraLife extra_life_sound;
 
 int Game_Init(void*) {
     game_status = start_title;
-    std::srand(Start_Clock());
+    plat_srand(Start_Clock());
     plat_hide_cursor();
     DD_Init(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP);
     DSound_Init();
@@ -171,7 +171,7 @@ void reset_all_objects() {
     for (auto& f : spider_fire) f.reset();
     int r;
     do {
-        r = std::rand() % 10;
+        r = plat_rand() % 10;
     } while (r == wave_end_message);
     wave_end_message = r;
 }

@@ -1,8 +1,8 @@
 // The screens: title, status line and game over, and the screen changes between them.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/random.h"
 #include "engine/platform/services.h"
 #include "game/game.h"
 
@@ -15,7 +15,7 @@ constexpr int CHAR_WIDTH = 7;
 constexpr int DEMO_WAIT_SECONDS = 19;
 
 // A new colour from 1 to 214 on every call, so the banners flicker.
-int flicker_colour() { return std::rand() % 214 + 1; }
+int flicker_colour() { return plat_rand() % 214 + 1; }
 
 enum class Place { at_x, left, centre };
 
@@ -175,7 +175,7 @@ void show_title_screen() {
         }
         if (demo_start_wait_elapsed >= DEMO_WAIT_SECONDS) {
             demo = DEMO_ON;
-            choose_start("DEMO", 8 + std::rand() % 5, 60000);
+            choose_start("DEMO", 8 + plat_rand() % 5, 60000);
             break;
         }
         // Blots out one more dot of the countdown each second.
