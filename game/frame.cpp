@@ -2,7 +2,6 @@
 // the start of a game and the reset of every actor.
 #include <cstring>
 
-#include "engine/platform/random.h"
 #include "engine/platform/services.h"
 #include "game/game.h"
 

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/platform/random.h"
 #include "engine/platform/services.h"
 #include "game/game.h"
 

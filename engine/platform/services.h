@@ -1,10 +1,11 @@
 // The few operating-system services the game itself uses: the cursor, the quit message, the
-// calendar, sleeping, and where the program lives. Everything else of the platform is the
+// calendar, sleeping, where the program lives, and the pseudo-random numbers. Everything else of the platform is the
 // engine's business and is not visible to the game.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/platform/random.h"
 #include "engine/platform/types.h"
 
 void plat_hide_cursor();
