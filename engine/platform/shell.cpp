@@ -1,6 +1,7 @@
 // The window shell's platform side: start-up, the game's window, the message queue that
 // stands in for the window system's, the event pump, and the clocks.
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +70,11 @@ std::uint64_t counter_at_ms(std::uint64_t ms) {
 
 std::uint64_t counts_of_us(std::uint64_t us) { return us / 1000000 * counter_hz + us % 1000000 * counter_hz / 1000000; }
 
+// The backend turns SIGINT and SIGTERM into a close; a hang-up or a quit signal is made one here, so
+// that each ends the program through the same path (a recording is written to its end).
+volatile std::sig_atomic_t hangup_signal = 0;
+void on_hangup(int) { hangup_signal = 1; }
+
 }  // namespace
 
 bool plat_init(const PlatformOptions& opts) {
@@ -77,6 +83,8 @@ bool plat_init(const PlatformOptions& opts) {
     if (forced_headless) options.headless = true;
     if (options.headless) options.nosound = true;
     if (!backend_init(options)) return false;
+    std::signal(SIGHUP, on_hangup);
+    std::signal(SIGQUIT, on_hangup);
     backend_up = true;
     counter_origin = backend_counter();
     counter_hz = backend_counter_frequency();
@@ -95,6 +103,11 @@ void plat_force_headless() {
 }
 
 const PlatformOptions& plat_options() { return options; }
+
+bool plat_display_available() {
+    if (options.headless) return true;
+    return backend_up && backend_display_available();
+}
 
 void plat_quit() {
     window = nullptr;
@@ -164,7 +177,7 @@ static void pump_events() {
     BackendEvents events;
     backend_pump_events(&events);
     if (events.repaint) plat_screen_changed();
-    if (events.close || (events.escape && escape_closes)) close_requested();
+    if (events.close || (events.escape && escape_closes) || hangup_signal) close_requested();
     plat_present_if_due();
 }
 
