@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/platform/test_support.h"
 #include "game/game.h"
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
     plat_test_use_virtual_clock(7000, 1);
     plat_test_set_calendar_seconds(1000000, 5000);
     plat_test_use_injected_input();
-    if (!plat_demo_record(argv[2], DI_SNAPSHOT_SIZES)) {
-        std::fprintf(stderr, "idle_paused_demo: cannot write %s\n", argv[2]);
+    std::string why;
+    if (!plat_demo_record(argv[2], DI_SNAPSHOT_SIZES, &why)) {
+        std::fprintf(stderr, "idle_paused_demo: cannot write %s: %s\n", argv[2], why.c_str());
         return 1;
     }
     Game_Init(nullptr);
