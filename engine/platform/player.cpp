@@ -52,6 +52,9 @@ bool parse_number(const std::string& word, int low, int high, int* out) {
 // Notes.
 
 constexpr std::uint64_t NOTE_MS = 1500;
+
+// Now, in milliseconds of the backend's fine counter.
+std::uint64_t now_ms() { return backend_counter() / std::max<std::uint64_t>(1, backend_counter_frequency() / 1000); }
 constexpr int NOTE_W = 220;
 constexpr int NOTE_H = 22;
 constexpr int NOTE_MARGIN = 8;
@@ -292,14 +295,14 @@ std::string plat_screenshot_save() {
 
 void plat_note(const char* text) {
     note_text = text ? text : "";
-    note_until = backend_ticks_ms() + NOTE_MS;
+    note_until = now_ms() + NOTE_MS;
     plat_screen_changed();
 }
 
 const char* plat_note_text() { return note_text.empty() ? nullptr : note_text.c_str(); }
 
 void plat_note_expire() {
-    if (note_text.empty() || backend_ticks_ms() < note_until) return;
+    if (note_text.empty() || now_ms() < note_until) return;
     note_text.clear();
     plat_screen_changed();
 }
