@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    HWND window = plat_window_open("DuvA Game Console", SCREEN_WIDTH, SCREEN_HEIGHT);
+    HWND window = plat_window_open(PLAT_WINDOW_TITLE, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!window) {
         std::fprintf(stderr, "zorblets: cannot open the game's window\n");
         plat_quit();
@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     main_instance = window;
     plat_set_quit_handler(quit_now);
     plat_demo_set_end_handler(quit_now);
+    // A replay takes no keys but ESC, which ends it.
+    plat_set_escape_closes(replay_file != nullptr);
 
     run_started = std::chrono::steady_clock::now();
     Game_Init(nullptr);

@@ -42,7 +42,7 @@ int DD_Init(int width, int height, int bpp) {
     lpdd = plat_display_create();
     if (!lpdd) return 0;
     if (!plat_display_set_cooperative(
-            lpdd, main_window_handle ? main_window_handle : plat_window_open("DuvA Game Console", width, height)))
+            lpdd, main_window_handle ? main_window_handle : plat_window_open(PLAT_WINDOW_TITLE, width, height)))
         return 0;
     if (!plat_display_set_mode(lpdd, width, height, bpp)) return 0;
     screen_width = width;

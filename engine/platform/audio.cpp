@@ -1,10 +1,10 @@
-// The platform's sound device: one SDL audio device (stereo, 16-bit, 44100 or 48000 Hz)
-// fed by a callback that mixes every playing voice. A voice reads 8-bit unsigned mono
+// The platform's sound device: the backend's audio device (stereo, 16-bit, 44100 or 48000 Hz)
+// pulls its buffers from a mixer of every playing voice. A voice reads 8-bit unsigned mono
 // samples at its own frequency, resampled by linear interpolation, scaled by its volume and
 // pan, and added into a float accumulator that is saturated into 16 bits.
 //
-// Threads: the game thread changes voices, SDL's audio thread mixes them. Every change takes
-// SDL's device lock for a few instructions; the callback holds the same lock while it mixes
+// Threads: the game thread changes voices, the device's audio thread mixes them. Every change
+// takes the device lock for a few instructions; the pull holds the same lock while it mixes
 // one buffer of at most 512 frames, so the game never waits longer than that.
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/platform/platform.h"
-#include "engine/platform/sdl_internal.h"
+#include "engine/platform/backend.h"
+#include "engine/platform/hooks.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ struct DSBuffer {
 };
 
 struct DSDevice {
-    SDL_AudioDeviceID sdl_id = 0;  // 0: no SDL device, mixed only through plat_audio_mix
+    bool opened = false;  // false: no audio device, mixed only through plat_audio_mix
     int rate = 0;
     std::vector<DSBuffer*> voices;
 };
@@ -59,24 +59,24 @@ constexpr int MIX_CHUNK = 512;
 
 DSDevice* device = nullptr;
 int offline_rate = 0;
-unsigned refused_calls = 0;
+bool (*refusal)(unsigned call) = nullptr;
 
-bool refused(unsigned call) { return (refused_calls & call) != 0; }
+bool refused(unsigned call) { return refusal && refusal(call); }
 
-// Holds SDL's device lock, which the audio callback also runs under.
+// Holds the audio device's lock, which the device's pulls also run under.
 class DeviceLock {
 public:
-    explicit DeviceLock(const DSDevice* ds) : id_(ds ? ds->sdl_id : 0) {
-        if (id_) SDL_LockAudioDevice(id_);
+    explicit DeviceLock(const DSDevice* ds) : locked_(ds && ds->opened) {
+        if (locked_) backend_audio_lock();
     }
     ~DeviceLock() {
-        if (id_) SDL_UnlockAudioDevice(id_);
+        if (locked_) backend_audio_unlock();
     }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
 private:
-    SDL_AudioDeviceID id_;
+    bool locked_;
 };
 
 // Hundredths of a decibel to a linear factor; the bottom of the range is silence.
@@ -137,28 +137,7 @@ void mix_device(DSDevice* ds, int16_t* out, int frames) {
     }
 }
 
-void audio_callback(void* userdata, Uint8* stream, int len) {
-    mix_device(static_cast<DSDevice*>(userdata), reinterpret_cast<int16_t*>(stream), len / 4);
-}
-
-SDL_AudioDeviceID open_sdl_device(DSDevice* ds, int* rate) {
-    SDL_AudioSpec want{};
-    want.freq = WANTED_RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = DEVICE_FRAMES;
-    want.callback = audio_callback;
-    want.userdata = ds;
-    SDL_AudioSpec have{};
-    // Take the device's own rate when it is one of ours, else let SDL convert from 44100.
-    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (id && have.freq != 44100 && have.freq != 48000) {
-        SDL_CloseAudioDevice(id);
-        id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    }
-    if (id) *rate = have.freq;
-    return id;
-}
+void pull(void* user, int16_t* out, int frames) { mix_device(static_cast<DSDevice*>(user), out, frames); }
 
 DWORD play_position(const DSBuffer* b) { return static_cast<DWORD>(b->cursor >> 32); }
 
@@ -175,17 +154,12 @@ LPDIRECTSOUND plat_sound_create() {
     if (offline_rate > 0) {
         ds->rate = offline_rate;
     } else {
-        if (plat_options().nosound || plat_options().headless || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (plat_options().nosound || plat_options().headless ||
+            !backend_audio_open(WANTED_RATE, DEVICE_FRAMES, pull, ds, &ds->rate)) {
             delete ds;
             return nullptr;
         }
-        ds->sdl_id = open_sdl_device(ds, &ds->rate);
-        if (!ds->sdl_id) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            delete ds;
-            return nullptr;
-        }
-        SDL_PauseAudioDevice(ds->sdl_id, 0);
+        ds->opened = true;
     }
     device = ds;
     return ds;
@@ -198,10 +172,7 @@ bool plat_sound_set_cooperative(LPDIRECTSOUND ds, HWND, DWORD level) {
 
 void plat_sound_release(LPDIRECTSOUND ds) {
     if (!ds) return;
-    if (ds->sdl_id) {
-        SDL_CloseAudioDevice(ds->sdl_id);  // the callback has finished once this returns
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (ds->opened) backend_audio_close();  // no pull runs once this returns
     for (DSBuffer* b : ds->voices) delete b;
     if (device == ds) device = nullptr;
     delete ds;
@@ -402,7 +373,7 @@ bool plat_sound_buffer_get_frequency(LPDIRECTSOUNDBUFFER buffer, DWORD* frequenc
 }
 
 // ---------------------------------------------------------------------------------------
-// Mixing on demand, and test support.
+// Mixing on demand, and the test support's seams.
 
 void plat_audio_mix(int16_t* out, int frames) {
     if (!out || frames <= 0) return;
@@ -414,5 +385,5 @@ void plat_audio_mix(int16_t* out, int frames) {
     mix_device(device, out, frames);
 }
 
-void plat_test_sound_offline(int rate) { offline_rate = rate > 0 ? rate : 0; }
-void plat_test_sound_refuse(unsigned calls) { refused_calls = calls; }
+void plat_sound_set_offline_rate(int rate) { offline_rate = rate > 0 ? rate : 0; }
+void plat_sound_set_refusal(bool (*refuse)(unsigned call)) { refusal = refuse; }

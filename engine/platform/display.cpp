@@ -1,16 +1,16 @@
 // The platform's display: 8-bit surfaces in memory, the two-page flip chain, palettes,
 // clippers, fills and keyed blits, and the screen itself. As on the original hardware the
 // front page *is* the screen: whenever it or its palette changes, the next display refresh
-// (driven from the event pump, which every busy loop reaches through the tick count) shows
-// it, converted through the palette straight into the window's own pixel format.
+// (driven from the event pump, which every busy loop reaches through the tick count) hands
+// it with its palette to the backend, which shows it.
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
-#include "engine/platform/sdl_internal.h"
-#include "engine/platform/test_support.h"
+#include "engine/platform/hooks.h"
 
 struct DDDevice {
     int width = 0;
@@ -28,16 +28,9 @@ DDSurface* front_page = nullptr;
 
 // Screen refresh state.
 bool screen_dirty = true;
-bool fullscreen = true;
-Uint64 last_present_ticks = 0;  // SDL performance counter
-Uint64 refresh_interval = 0;    // performance-counter units per display refresh
-std::vector<UCHAR> shown_page;  // what the last refresh showed, for tests
-
-// Window-surface geometry of the last refresh; a change repaints the black bars.
-SDL_Surface* last_surface = nullptr;
-int last_w = 0, last_h = 0;
-SDL_Rect picture{};
-bool bars_painted = false;
+std::uint64_t last_present_ticks = 0;  // the backend's fine counter
+std::uint64_t refresh_interval = 0;    // fine-counter units per display refresh
+PlatPresentObserver present_observer = nullptr;
 
 DDPalette black_palette{};
 
@@ -62,118 +55,7 @@ DDSurface* new_surface(int width, int height) {
 bool touches_screen(const DDSurface* s) { return s == front_page && s != nullptr; }
 
 void compute_refresh_interval() {
-    int rate = 60;
-    SDL_DisplayMode mode;
-    SDL_Window* w = plat_sdl_window();
-    if (w && SDL_GetWindowDisplayMode(w, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
-    refresh_interval = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
-}
-
-// Where the picture goes inside a window of w x h: the largest integer scale that fits,
-// centred; a window smaller than the page gets a shrunken picture of the same shape.
-SDL_Rect picture_rect(int w, int h, int pw, int ph) {
-    int k = std::min(w / pw, h / ph);
-    SDL_Rect r;
-    if (k >= 1) {
-        r.w = pw * k;
-        r.h = ph * k;
-    } else if (w * ph < h * pw) {
-        r.w = w;
-        r.h = w * ph / pw;
-    } else {
-        r.h = h;
-        r.w = h * pw / ph;
-    }
-    r.x = (w - r.w) / 2;
-    r.y = (h - r.h) / 2;
-    return r;
-}
-
-// Desktop full screen. The window is first sized to the desktop itself: without a window
-// manager (a bare X server) the full-screen request alone leaves it at its old size.
-void enter_full_screen(SDL_Window* w) {
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(w), &desktop) == 0) {
-        SDL_SetWindowPosition(w, 0, 0);
-        SDL_SetWindowSize(w, desktop.w, desktop.h);
-    }
-    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-// A window at the largest integer scale of the page that fits the desktop.
-void enter_window(SDL_Window* w, int width, int height) {
-    SDL_Rect usable;
-    int k = 1;
-    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0)
-        k = std::max(1, std::min(usable.w / width, usable.h / height));
-    SDL_SetWindowSize(w, width * k, height * k);
-    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-}
-
-void present_page() {
-    SDL_Window* w = plat_sdl_window();
-    if (!w || !front_page) return;
-    SDL_Surface* ws = SDL_GetWindowSurface(w);
-    if (!ws) return;
-    const DDSurface* page = front_page;
-    const DDPalette* pal = plat_palette_for(page);
-
-    if (ws != last_surface || ws->w != last_w || ws->h != last_h) {
-        last_surface = ws;
-        last_w = ws->w;
-        last_h = ws->h;
-        picture = picture_rect(ws->w, ws->h, page->width, page->height);
-        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
-        bars_painted = false;
-    }
-
-    if (ws->format->BytesPerPixel == 4 && picture.w % page->width == 0) {
-        // Fast path: a 256-entry lookup into the window's own format, each pixel repeated
-        // k times across and each row k times down.
-        Uint32 lut[256];
-        for (int i = 0; i < 256; ++i)
-            lut[i] = SDL_MapRGB(ws->format, pal->entries[i].peRed, pal->entries[i].peGreen, pal->entries[i].peBlue);
-        const int k = picture.w / page->width;
-        if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
-        auto* base = static_cast<Uint8*>(ws->pixels);
-        for (int y = 0; y < page->height; ++y) {
-            const UCHAR* src = page->pixels.get() + static_cast<size_t>(y) * page->pitch;
-            auto* row =
-                reinterpret_cast<Uint32*>(base + static_cast<size_t>(picture.y + y * k) * ws->pitch) + picture.x;
-            if (k == 1) {
-                for (int x = 0; x < page->width; ++x) row[x] = lut[src[x]];
-            } else {
-                Uint32* out = row;
-                for (int x = 0; x < page->width; ++x) {
-                    const Uint32 c = lut[src[x]];
-                    for (int i = 0; i < k; ++i) *out++ = c;
-                }
-                for (int i = 1; i < k; ++i)
-                    std::memcpy(base + static_cast<size_t>(picture.y + y * k + i) * ws->pitch + picture.x * 4, row,
-                                static_cast<size_t>(picture.w) * 4);
-            }
-        }
-        if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
-    } else {
-        // Any other window format or a shrunken picture: let SDL convert and scale.
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(page->pixels.get(), page->width, page->height, 8,
-                                                              page->pitch, SDL_PIXELFORMAT_INDEX8);
-        if (!src) return;
-        SDL_Color colors[256];
-        for (int i = 0; i < 256; ++i)
-            colors[i] = {pal->entries[i].peRed, pal->entries[i].peGreen, pal->entries[i].peBlue, 255};
-        SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
-        SDL_Rect dst = picture;
-        SDL_BlitScaled(src, nullptr, ws, &dst);
-        SDL_FreeSurface(src);
-    }
-    // The bars never change once painted: hand over only the picture, unless the bars are new.
-    if (bars_painted) {
-        SDL_UpdateWindowSurfaceRects(w, &picture, 1);
-    } else {
-        SDL_UpdateWindowSurface(w);
-        bars_painted = true;
-    }
+    refresh_interval = backend_counter_frequency() / static_cast<std::uint64_t>(backend_refresh_rate());
 }
 
 }  // namespace
@@ -188,57 +70,31 @@ void plat_screen_changed() { screen_dirty = true; }
 
 void plat_present_now() {
     if (!front_page) return;
-    present_page();
-    shown_page.resize(static_cast<size_t>(front_page->width) * front_page->height);
-    for (int y = 0; y < front_page->height; ++y)
-        std::memcpy(shown_page.data() + static_cast<size_t>(y) * front_page->width,
-                    front_page->pixels.get() + static_cast<size_t>(y) * front_page->pitch, front_page->width);
+    if (plat_window())
+        backend_present(front_page->pixels.get(), front_page->width, front_page->height, front_page->pitch,
+                        plat_palette_for(front_page)->entries);
+    if (present_observer)
+        present_observer(front_page->pixels.get(), front_page->width, front_page->height, front_page->pitch);
     screen_dirty = false;
-    last_present_ticks = SDL_GetPerformanceCounter();
+    last_present_ticks = backend_counter();
 }
+
+void plat_set_present_observer(PlatPresentObserver observer) { present_observer = observer; }
 
 void plat_present_if_due() {
     // Headless there is no screen to refresh: the pages alone are the picture.
     if (!front_page || !device || !device->mode_set || plat_options().headless) return;
     // A locked front page is being drawn into directly (the transitions): keep showing it.
     if (!screen_dirty && !front_page->locked) return;
-    if (SDL_GetPerformanceCounter() - last_present_ticks < refresh_interval) return;
+    if (backend_counter() - last_present_ticks < refresh_interval) return;
     plat_present_now();
-}
-
-void plat_display_handle_event(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
-        !event.key.repeat && device && device->mode_set) {
-        // Alt+Enter: between desktop full screen and a window at the largest integer scale.
-        fullscreen = !fullscreen;
-        SDL_Window* w = plat_sdl_window();
-        if (fullscreen) {
-            enter_full_screen(w);
-        } else {
-            SDL_SetWindowFullscreen(w, 0);
-            enter_window(w, device->width, device->height);
-        }
-        last_surface = nullptr;
-        screen_dirty = true;
-    } else if (event.type == SDL_WINDOWEVENT) {
-        switch (event.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_RESTORED:
-                last_surface = nullptr;  // the window surface is new: repaint bars and picture
-                screen_dirty = true;
-                break;
-            default:
-                break;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------
 // Device and mode.
 
 LPDIRECTDRAW plat_display_create() {
-    if (!plat_sdl_window()) return nullptr;
+    if (!plat_window()) return nullptr;
     if (device) return device;  // one display
     device = new (std::nothrow) DDDevice;
     return device;
@@ -248,20 +104,11 @@ bool plat_display_set_cooperative(LPDIRECTDRAW dd, HWND window) { return dd != n
 
 bool plat_display_set_mode(LPDIRECTDRAW dd, int width, int height, int bpp) {
     if (!dd || bpp != 8 || width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
-    SDL_Window* w = plat_sdl_window();
-    if (!w) return false;
+    if (!plat_window()) return false;
     dd->width = width;
     dd->height = height;
-    fullscreen = !plat_options().windowed;
-    if (fullscreen) {
-        enter_full_screen(w);
-    } else {
-        enter_window(w, width, height);
-    }
-    SDL_ShowWindow(w);
-    SDL_RaiseWindow(w);
+    if (!backend_window_set_mode(width, height, plat_options().windowed)) return false;
     compute_refresh_interval();
-    last_surface = nullptr;
     dd->mode_set = true;
     return true;
 }
@@ -314,7 +161,6 @@ void plat_surface_release(LPDIRECTDRAWSURFACE surface) {
     if (surface == front_page) {
         // The back page goes with the flip chain.
         front_page = nullptr;
-        last_surface = nullptr;
         if (surface->attached_back) {
             delete surface->attached_back;
             surface->attached_back = nullptr;
@@ -454,10 +300,10 @@ bool plat_surface_flip(LPDIRECTDRAWSURFACE front) {
 void plat_wait_vertical_blank() {
     if (plat_clock_is_virtual() || refresh_interval == 0) return;
     // The next refresh boundary, counted from the last time the screen was refreshed.
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const Uint64 since = (now - last_present_ticks) % refresh_interval;
-    const Uint64 target = now + (refresh_interval - since);
-    while (SDL_GetPerformanceCounter() < target) plat_pump_events();
+    const std::uint64_t now = backend_counter();
+    const std::uint64_t since = (now - last_present_ticks) % refresh_interval;
+    const std::uint64_t target = now + (refresh_interval - since);
+    while (backend_counter() < target) plat_pump_events();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -546,8 +392,3 @@ void plat_surface_release_dc(LPDIRECTDRAWSURFACE surface, HDC dc) {
 void plat_dc_set_text_color(HDC dc, DWORD rgb) {
     if (dc) dc->text_rgb = rgb;
 }
-
-// ---------------------------------------------------------------------------------------
-// Test support.
-
-const UCHAR* plat_test_shown_page() { return shown_page.empty() ? nullptr : shown_page.data(); }

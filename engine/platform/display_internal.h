@@ -41,3 +41,7 @@ struct DDDrawContext {
 const DDPalette* plat_palette_for(const DDSurface* surface);
 // Marks the screen as needing a refresh (the front page or its palette changed).
 void plat_screen_changed();
+// Refreshes the screen if the front page changed and a display refresh is due.
+void plat_present_if_due();
+// The game's window, opened with the default title and size when nobody opened it yet.
+HWND plat_window();

@@ -1,6 +1,6 @@
 // The platform layer: our own small stand-in for the window shell, the display device,
-// the sound device and the input devices that the engine was written against. Only the
-// .cpp files of this folder include SDL; everything above calls these plain functions.
+// the sound device and the input devices that the engine was written against. The core in
+// this folder is device-free; the backend under sdl/ is the only code that talks to SDL.
 #pragma once
 
 #include <cstddef>
@@ -102,6 +102,7 @@ const PlatformOptions& plat_options();
 void plat_quit();
 
 // The game's one window: borderless, title given, not yet showing the display mode.
+constexpr const char* PLAT_WINDOW_TITLE = "DuvA Game Console";
 HWND plat_window_open(const char* title, int width, int height);
 void plat_hide_cursor();
 
@@ -119,6 +120,8 @@ void plat_post_message(UINT message, std::uintptr_t wparam);
 void plat_post_quit_message(int exit_code);
 void plat_set_quit_handler(void (*handler)());
 bool plat_quit_requested();
+// While on, the ESC key closes the window like a close from outside (a replay takes no keys).
+void plat_set_escape_closes(bool on);
 
 // Handles waiting window-system events (close, Alt+Enter, resizes, wheel) and refreshes the
 // screen when a display refresh is due. Every busy loop of the engine ends up here.

@@ -112,13 +112,8 @@ bool plat_sound_buffer_get_frequency(LPDIRECTSOUNDBUFFER buffer, DWORD* frequenc
 void plat_audio_mix(int16_t* out, int frames);
 
 // ---------------------------------------------------------------------------------------
-// Test support.
-
-// The next plat_sound_create gives a device without SDL audio, rendering only through
-// plat_audio_mix, at this rate; even headless or with --nosound. 0 goes back to SDL.
-void plat_test_sound_offline(int rate);
-
-// Makes the chosen calls refuse until cleared, so the engine's failure paths can be reached.
+// The calls the test support can make refuse (test_support.h), so the engine's failure
+// paths can be reached.
 enum PlatSoundCall : unsigned {
     PLAT_SOUND_CREATE = 1u << 0,
     PLAT_SOUND_DUPLICATE = 1u << 1,
@@ -127,4 +122,3 @@ enum PlatSoundCall : unsigned {
     PLAT_SOUND_PLAY = 1u << 4,
     PLAT_SOUND_SET_POSITION = 1u << 5,
 };
-void plat_test_sound_refuse(unsigned calls);

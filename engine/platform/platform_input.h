@@ -261,6 +261,9 @@ struct DIPROPRANGE {
 static_assert(sizeof(DIPROPHEADER) == 16 && sizeof(DIPROPRANGE) == 24);
 constexpr DWORD DIPH_BYOFFSET = 1;
 
+// The three kinds of device, as the raw reads name them.
+enum class PlatInputDevice { keyboard, mouse, joystick };
+
 struct DIObject;
 struct DIDevice;
 using LPDIRECTINPUT = DIObject*;

@@ -1,13 +1,10 @@
-// The window shell's platform side: SDL start-up, the game's window, the message queue that
+// The window shell's platform side: start-up, the game's window, the message queue that
 // stands in for the window system's, the event pump, and the clocks.
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
 #include <deque>
-#include <string>
 
-#include "engine/platform/sdl_internal.h"
-#include "engine/platform/test_support.h"
+#include "engine/platform/backend.h"
+#include "engine/platform/display_internal.h"
+#include "engine/platform/hooks.h"
 
 HWND main_window_handle = nullptr;
 HINSTANCE main_instance = nullptr;
@@ -15,79 +12,71 @@ HINSTANCE main_instance = nullptr;
 namespace {
 
 PlatformOptions options;
-bool sdl_up = false;
-bool test_headless = false;
-SDL_Window* window = nullptr;
+bool backend_up = false;
+bool forced_headless = false;
+HWND window = nullptr;
 
 std::deque<MSG> messages;
 void (*quit_handler)() = nullptr;
 bool quit_seen = false;
 bool in_quit_handler = false;
+bool escape_closes = false;
 
 // Clocks.
 bool virtual_clock = false;
 DWORD virtual_ticks = 0;
 DWORD virtual_step = 1;
 unsigned long long tick_reads = 0;
-bool virtual_calendar = false;
-long calendar_seconds = 0;
-unsigned long calendar_reads_per_second = 0;  // 0: the virtual calendar stands still
-unsigned long calendar_reads = 0;
+long (*calendar_source)() = nullptr;
 
 // The pump runs at most this often from the tick count, so busy-waits stay cheap.
-constexpr Uint64 PUMP_INTERVAL_MS = 2;
-Uint64 last_pump_ms = 0;
-
-std::string exe_dir;
+constexpr std::uint64_t PUMP_INTERVAL_MS = 2;
+// Never a tick count: the first pump always runs, even in the millisecond of start-up.
+std::uint64_t last_pump_ms = ~std::uint64_t{0};
 
 }  // namespace
 
 bool plat_init(const PlatformOptions& opts) {
-    if (sdl_up) return true;
+    if (backend_up) return true;
     options = opts;
-    if (test_headless) options.headless = true;
-    if (options.headless) {
-        // Dummy drivers: no window on screen and no sound device, everything else the same.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options.nosound = true;
-    }
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // We convert and scale the page ourselves: the window system's own framebuffer is the
-    // cheapest hand-over (measured at a quarter of the processor time of a GL texture).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
-    sdl_up = true;
+    if (forced_headless) options.headless = true;
+    if (options.headless) options.nosound = true;
+    if (!backend_init(options)) return false;
+    backend_up = true;
     return true;
+}
+
+void plat_force_headless() {
+    forced_headless = true;
+    options.headless = true;
+    options.nosound = true;
 }
 
 const PlatformOptions& plat_options() { return options; }
 
 void plat_quit() {
-    if (window) SDL_DestroyWindow(window);
     window = nullptr;
     main_window_handle = nullptr;
-    if (sdl_up) SDL_Quit();
-    sdl_up = false;
+    if (backend_up) backend_quit();
+    backend_up = false;
 }
 
-static bool ensure_sdl() { return sdl_up || plat_init(options); }
+static bool ensure_backend() { return backend_up || plat_init(options); }
 
 HWND plat_window_open(const char* title, int width, int height) {
-    if (!ensure_sdl()) return nullptr;
-    if (window) return window;
-    window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    if (!ensure_backend()) return nullptr;
+    if (!window) window = backend_window_open(title, width, height);
     return window;
 }
 
-SDL_Window* plat_sdl_window() {
+HWND plat_window() {
     // Tests and tools bring the display up without the shell: give them a window too.
-    if (!window) plat_window_open("DuvA Game Console", 640, 480);
+    if (!window) plat_window_open(PLAT_WINDOW_TITLE, 640, 480);
     return window;
 }
 
 void plat_hide_cursor() {
-    if (ensure_sdl()) SDL_ShowCursor(SDL_DISABLE);
+    if (ensure_backend()) backend_hide_cursor();
 }
 
 bool plat_peek_message(MSG* msg) {
@@ -102,6 +91,7 @@ void plat_post_message(UINT message, std::uintptr_t wparam) { messages.push_back
 void plat_post_quit_message(int exit_code) { plat_post_message(WM_QUIT, static_cast<std::uintptr_t>(exit_code)); }
 void plat_set_quit_handler(void (*handler)()) { quit_handler = handler; }
 bool plat_quit_requested() { return quit_seen; }
+void plat_set_escape_closes(bool on) { escape_closes = on; }
 
 static void close_requested() {
     quit_seen = true;
@@ -116,55 +106,38 @@ static void close_requested() {
 }
 
 void plat_pump_events() {
-    if (!sdl_up || in_quit_handler) return;
+    if (!backend_up || in_quit_handler) return;
     // The blocking screens poll the keyboard, and so pump, millions of times a second; the
     // window system needs hearing from far less often than that.
-    const Uint64 now = SDL_GetTicks64();
+    const std::uint64_t now = backend_ticks_ms();
     if (now == last_pump_ms) return;
     last_pump_ms = now;
-    SDL_Event event;
-    bool close = false;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) close = true;
-        // A replay takes no keys but ESC, which ends it.
-        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE &&
-            (plat_demo_mode() == DemoMode::play || plat_demo_mode() == DemoMode::timedemo))
-            close = true;
-        plat_display_handle_event(event);
-    }
-    if (close) close_requested();
+    BackendEvents events;
+    backend_pump_events(&events);
+    if (events.repaint) plat_screen_changed();
+    if (events.close || (events.escape && escape_closes)) close_requested();
     plat_present_if_due();
 }
 
-const char* plat_executable_dir() {
-    if (exe_dir.empty()) {
-        if (char* base = SDL_GetBasePath()) {
-            exe_dir = base;
-            SDL_free(base);
-        }
-    }
-    return exe_dir.c_str();
-}
+const char* plat_executable_dir() { return backend_executable_dir(); }
 
 // ---------------------------------------------------------------------------------------
 // Clocks.
 
 DWORD plat_ticks() {
     ++tick_reads;
-    if (sdl_up && SDL_GetTicks64() - last_pump_ms >= PUMP_INTERVAL_MS) plat_pump_events();
+    if (backend_up && backend_ticks_ms() - last_pump_ms >= PUMP_INTERVAL_MS) plat_pump_events();
     if (virtual_clock) {
         DWORD now = virtual_ticks;
         virtual_ticks += virtual_step;
         return plat_demo_ticks(now);
     }
-    if (!sdl_up) ensure_sdl();
-    return plat_demo_ticks(static_cast<DWORD>(SDL_GetTicks64()));
+    ensure_backend();
+    return plat_demo_ticks(static_cast<DWORD>(backend_ticks_ms()));
 }
 
 long plat_calendar_seconds() {
-    if (virtual_calendar && calendar_reads_per_second && ++calendar_reads % calendar_reads_per_second == 0)
-        ++calendar_seconds;
-    return plat_demo_calendar(virtual_calendar ? calendar_seconds : static_cast<long>(std::time(nullptr)));
+    return plat_demo_calendar(calendar_source ? calendar_source() : backend_calendar_seconds());
 }
 
 void plat_sleep(DWORD milliseconds) {
@@ -172,13 +145,13 @@ void plat_sleep(DWORD milliseconds) {
         virtual_ticks += milliseconds;
         return;
     }
-    ensure_sdl();
-    Uint64 end = SDL_GetTicks64() + milliseconds;
+    ensure_backend();
+    const std::uint64_t end = backend_ticks_ms() + milliseconds;
     for (;;) {
         plat_pump_events();
-        Uint64 now = SDL_GetTicks64();
+        const std::uint64_t now = backend_ticks_ms();
         if (now >= end) break;
-        SDL_Delay(static_cast<Uint32>(end - now < 4 ? end - now : 4));
+        backend_sleep(static_cast<DWORD>(end - now < 4 ? end - now : 4));
     }
 }
 
@@ -190,29 +163,12 @@ void plat_clock_unpaced(bool on) {
     virtual_step = 1;
 }
 
-// ---------------------------------------------------------------------------------------
-// Test support.
-
-void plat_test_headless() {
-    test_headless = true;
-    options.headless = true;
-    options.nosound = true;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
-void plat_test_use_virtual_clock(DWORD start_ticks, DWORD step_per_read) {
+void plat_clock_set_virtual(DWORD start_ticks, DWORD step_per_read) {
     virtual_clock = true;
     virtual_ticks = start_ticks;
     virtual_step = step_per_read;
 }
-void plat_test_use_real_clock() { virtual_clock = false; }
-DWORD plat_test_peek_ticks() { return virtual_ticks; }
-unsigned long long plat_test_tick_reads() { return tick_reads; }
-void plat_test_set_calendar_seconds(long seconds, unsigned long reads_per_second) {
-    virtual_calendar = true;
-    calendar_seconds = seconds;
-    calendar_reads_per_second = reads_per_second;
-    calendar_reads = 0;
-}
-void plat_test_use_real_calendar() { virtual_calendar = false; }
+void plat_clock_set_real() { virtual_clock = false; }
+DWORD plat_clock_peek() { return virtual_ticks; }
+unsigned long long plat_clock_reads() { return tick_reads; }
+void plat_set_calendar_source(long (*read)()) { calendar_source = read; }

@@ -1,5 +1,6 @@
 // Test support: lets tests, tools and benchmarks drive the platform layer without devices
-// and without waiting for real time.
+// and without waiting for real time. Its own library (zorblets_testing), which the game's
+// executable does not link.
 #pragma once
 
 #include "engine/platform/platform.h"
@@ -23,6 +24,13 @@ void plat_test_use_real_calendar();
 
 // The front page as last shown on the screen, as 8-bit indexes (640 x 480 in the game).
 const UCHAR* plat_test_shown_page();
+
+// The next plat_sound_create gives a device without an audio device, rendering only through
+// plat_audio_mix, at this rate; even headless or with --nosound. 0 goes back to the backend's.
+void plat_test_sound_offline(int rate);
+// Makes the chosen calls (PlatSoundCall bits) refuse until cleared, so the engine's failure
+// paths can be reached.
+void plat_test_sound_refuse(unsigned calls);
 
 // ---------------------------------------------------------------------------------------
 // Injected input. While on, every device read takes the state set here instead of asking
@@ -48,7 +56,6 @@ void plat_test_joystick_pov(int pov, DWORD hundredths_of_degrees);
 // scales its joystick axes: the keyboard's 256 bytes by DIK_ code, the mouse's DIMOUSESTATE
 // since its previous read, the joystick's DIJOYSTATE in the device's range. A recorder taps
 // each raw state read; a replay injects it back (injection on) and gets the same snapshots.
-enum class PlatInputDevice { keyboard, mouse, joystick };
 using PlatInputTap = void (*)(PlatInputDevice device, const void* raw_state);
 void plat_test_set_input_tap(PlatInputTap tap);  // null: no tap
 void plat_test_inject_raw(PlatInputDevice device, const void* raw_state);

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_demos: %s\n", message);
         return 1;
     }
-    main_window_handle = plat_window_open("DuvA Game Console", SCREEN_WIDTH, SCREEN_HEIGHT);
+    main_window_handle = plat_window_open(PLAT_WINDOW_TITLE, SCREEN_WIDTH, SCREEN_HEIGHT);
 
     // Each script runs in its own process: the game's state is static and lives for a run.
     const Script scripts[] = {

@@ -1,7 +1,7 @@
 # Regression demos: each recording here is replayed as fast as possible, headless, and what it
 # showed (frames, score, wave, lives, page hash) must match the .expected line beside it.
 add_executable(make_demos ${CMAKE_CURRENT_LIST_DIR}/make_demos.cpp)
-target_link_libraries(make_demos PRIVATE zorblets_game)
+target_link_libraries(make_demos PRIVATE zorblets_game zorblets_testing)
 
 file(GLOB DEMO_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.zdemo)
 foreach(demo ${DEMO_FILES})

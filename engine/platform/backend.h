@@ -1,0 +1,104 @@
+// What a device backend provides to the platform core: the window and the screen, the event
+// pump, the sound device, raw device reads and the system's clocks. Everything else in the
+// platform (surfaces, palettes, the mixer, recordings, the clock's arithmetic) is the core's
+// and is the same on every backend. Only the core's own files include this header.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/platform.h"
+
+// ---------------------------------------------------------------------------------------
+// Start-up. Headless: no window on screen and no sound device, everything else the same.
+
+bool backend_init(const PlatformOptions& options);
+void backend_quit();
+
+// ---------------------------------------------------------------------------------------
+// The window and the screen.
+
+// The one window: hidden until a display mode is set. Null when it cannot be made.
+void* backend_window_open(const char* title, int width, int height);
+void backend_window_close();
+// Shows the window for a page of width x height: desktop full screen, or a window at the
+// largest integer scale of the page that fits the desktop.
+bool backend_window_set_mode(int width, int height, bool windowed);
+int backend_refresh_rate();  // display refreshes a second
+// Puts an 8-bit page on the screen through its 256-entry palette.
+void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* palette);
+void backend_hide_cursor();
+
+// What the window system said since the last pump.
+struct BackendEvents {
+    bool close = false;    // the window was closed, or the program asked to end
+    bool escape = false;   // the ESC key went down
+    bool repaint = false;  // the window was resized, shown again or toggled: show the page again
+    bool focus_lost = false;
+    bool focus_gained = false;
+};
+void backend_pump_events(BackendEvents* events);
+
+// ---------------------------------------------------------------------------------------
+// The sound device: stereo 16-bit frames at *rate, pulled from the core's mixer by the
+// device's own thread, frames_per_pull at a time. lock/unlock keep the pull out while the
+// core changes what it mixes.
+
+using BackendAudioPull = void (*)(void* user, std::int16_t* out, int frames);
+bool backend_audio_open(int wanted_rate, int frames_per_pull, BackendAudioPull pull, void* user, int* rate);
+void backend_audio_close();
+void backend_audio_lock();
+void backend_audio_unlock();
+
+// ---------------------------------------------------------------------------------------
+// Raw input. The core reads devices through a source: the backend's, or under test an
+// injected one. Joysticks are opened by the instance GUID the source's enumeration gave.
+
+// The joystick record's eight axes by number: X, Y, Z, Rx, Ry, Rz and the two sliders.
+constexpr int PLAT_JOY_AXES = 8;
+inline LONG* plat_joy_axis(DIJOYSTATE& s, int axis) {
+    LONG* const fields[PLAT_JOY_AXES] = {&s.lX, &s.lY, &s.lZ, &s.lRx, &s.lRy, &s.lRz, &s.rglSlider[0], &s.rglSlider[1]};
+    return fields[axis];
+}
+// Axes at 0, no button held, hats centred.
+inline void plat_joy_centre(DIJOYSTATE& s) {
+    s = DIJOYSTATE{};
+    for (DWORD& pov : s.rgdwPOV) pov = PLAT_JOY_POV_CENTRED;
+}
+
+struct PlatJoystickInfo {
+    GUID instance;
+    GUID product;
+    const char* name;
+};
+
+struct PlatInputSource {
+    bool (*joysticks_start)();  // takes a reference on the joystick service
+    void (*joysticks_stop)();   // gives it back
+    // Calls each once per attached joystick until it returns false.
+    void (*joysticks_enumerate)(bool (*each)(const PlatJoystickInfo& info, void* context), void* context);
+    void* (*joystick_open)(const GUID& instance);  // null when not attached (or not ours)
+    void (*joystick_close)(void* joystick);
+    bool (*joystick_attached)(void* joystick);
+    void (*joysticks_update)();
+    // The raw states: keys by DIK_ code (0x80 held), mouse motion since the last read, the
+    // joystick's axes in the device's range.
+    void (*read_keyboard)(UCHAR* keys);
+    void (*read_mouse)(DIMOUSESTATE* mouse);
+    void (*read_joystick)(void* joystick, DIJOYSTATE* joystick_state);
+    void (*forget_motion)();
+};
+
+const PlatInputSource* backend_input_source();
+// While on, the mouse belongs to the game: relative motion, the wheel counted.
+void backend_mouse_grab(bool on);
+
+// ---------------------------------------------------------------------------------------
+// Time and the system.
+
+std::uint64_t backend_ticks_ms();  // milliseconds since start-up
+std::uint64_t backend_counter();   // a fine counter, backend_counter_frequency() a second
+std::uint64_t backend_counter_frequency();
+long backend_calendar_seconds();
+void backend_sleep(DWORD milliseconds);  // gives the processor away
+// Directory of the running executable, with a trailing slash ("" when unknown).
+const char* backend_executable_dir();

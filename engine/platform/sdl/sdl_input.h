@@ -1,0 +1,7 @@
+// What the SDL backend's input shares with its test hooks.
+#pragma once
+
+// Takes a reference on SDL's joystick and game-controller services (false when SDL is not up).
+bool sdl_joysticks_start();
+// The DIK_ code of an SDL scancode (the key's USB usage id); 0 when it has none.
+int sdl_dik_for_scancode(int scancode);
