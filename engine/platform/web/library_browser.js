@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     audioNode: null,
     channel: null,
     wakeUps: [],
+    events: 0,  // WEB_EVENT_* bits (web_devices.h) since the last web_take_events
     // What the page, its tests and its benchmark read: frames shown and how evenly.
     stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, yields: 0},
 
@@ -73,6 +74,7 @@ mergeInto(LibraryManager.library, {
           e.preventDefault();
           return;
         }
+        if (e.code === 'Escape' && !e.repeat) Web.events |= 1;
         if (!mapped(e) || e.ctrlKey || e.metaKey) return;
         Web.keys[Web.keyCodes[e.code]] = 0x80;
         e.preventDefault();
@@ -86,7 +88,10 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('blur', function() {
         Web.keys.fill(0);
         Web.mouse.buttons = 0;
+        Web.events |= 2;
       });
+      window.addEventListener('focus', function() { Web.events |= 4; });
+      document.addEventListener('fullscreenchange', function() { Web.events |= 8; });
       Web.canvas.addEventListener('mousedown', function(e) {
         Web.wakeAudio();
         if (Web.mouseWanted && document.pointerLockElement !== Web.canvas && Web.canvas.requestPointerLock)
@@ -152,8 +157,15 @@ mergeInto(LibraryManager.library, {
     s.lastPresent = now;
   },
 
-  web_toggle_full_screen__deps: ['$Web'],
-  web_toggle_full_screen: function() { Web.toggleFullScreen(); },
+  web_take_events__deps: ['$Web'],
+  web_take_events: function() {
+    var happened = Web.events;
+    Web.events = 0;
+    return happened;
+  },
+
+  // A page has no directory of its own: the data files are in the virtual file system's /data.
+  web_executable_dir: function(out, size) { stringToUTF8('', out, size); },
 
   // The keyboard's 256 bytes by key code, 0x80 while held.
   web_read_keys__deps: ['$Web'],
@@ -225,13 +237,17 @@ mergeInto(LibraryManager.library, {
   // Opens the sound output; its rate in frames per second, 0 when the browser has no audio.
   // The mixer is pulled for stereo 16-bit frames through web_audio_render.
   web_audio_open__deps: ['$Web'],
-  web_audio_open: function() {
+  web_audio_open: function(wantedRate) {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     try {
-      Web.audio = new Context({latencyHint: 'interactive'});
+      Web.audio = new Context({latencyHint: 'interactive', sampleRate: wantedRate});
     } catch (e) {
-      return 0;
+      try {
+        Web.audio = new Context({latencyHint: 'interactive'});
+      } catch (e2) {
+        return 0;
+      }
     }
     var frames = 2048;
     var node = Web.audio.createScriptProcessor(frames, 0, 2);
@@ -263,5 +279,10 @@ mergeInto(LibraryManager.library, {
   web_yield: function() {
     Web.stats.yields++;
     return Asyncify.handleSleep(function(wakeUp) { Web.later(wakeUp); });
+  },
+
+  web_sleep__deps: ['$Asyncify'],
+  web_sleep: function(milliseconds) {
+    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, milliseconds); });
   },
 });
