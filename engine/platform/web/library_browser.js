@@ -7,7 +7,7 @@ mergeInto(LibraryManager.library, {
     canvas: null,
     context: null,
     image: null,
-    keys: new Uint8Array(256),
+    keys: null,  // Uint8Array(256), made by install: the library's values are written out as text
     mouse: {dx: 0, dy: 0, wheel: 0, buttons: 0},
     mouseWanted: false,
     audio: null,
@@ -16,7 +16,7 @@ mergeInto(LibraryManager.library, {
     wakeUps: [],
     events: 0,  // WEB_EVENT_* bits (web_devices.h) since the last web_take_events
     // What the page, its tests and its benchmark read: frames shown and how evenly.
-    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, yields: 0},
+    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, yields: 0, keyReads: 0},
 
     // KeyboardEvent.code to the engine's key codes (the PC keyboard's set-1 scan codes, the
     // extended keys at 0x80 + their code): the physical key, whatever the layout prints on it.
@@ -64,6 +64,7 @@ mergeInto(LibraryManager.library, {
     },
 
     install: function() {
+      Web.keys = new Uint8Array(256);
       Web.canvas = Module['canvas'] || document.getElementById('screen');
       Web.context = Web.canvas.getContext('2d', {alpha: false});
       var mapped = function(e) { return Object.prototype.hasOwnProperty.call(Web.keyCodes, e.code); };
@@ -133,9 +134,19 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  web_start__deps: ['$Web'],
+  // main itself returns only after its last rewind, where nobody waits for it: end the
+  // program then, as a return from main does elsewhere.
+  web_start__deps: ['$Web', '$Asyncify', 'exit'],
   web_start: function() {
-    if (!Web.canvas) Web.install();
+    if (Web.canvas) return;
+    Web.install();
+    Asyncify.whenDone().then(function(code) {
+      try {
+        _exit(code);
+      } catch (e) {
+        if (!e || e.name !== 'ExitStatus') throw e;  // how the runtime unwinds itself at the end
+      }
+    });
   },
 
   // Shows a page of RGBA pixels.
@@ -169,7 +180,10 @@ mergeInto(LibraryManager.library, {
 
   // The keyboard's 256 bytes by key code, 0x80 while held.
   web_read_keys__deps: ['$Web'],
-  web_read_keys: function(out) { HEAPU8.set(Web.keys, out); },
+  web_read_keys: function(out) {
+    Web.stats.keyReads++;
+    HEAPU8.set(Web.keys, out);
+  },
 
   // Motion since the last read (x, y, wheel as 32-bit integers) and the buttons held.
   web_read_mouse__deps: ['$Web'],
