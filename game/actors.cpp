@@ -31,13 +31,11 @@ int cSpiderFire::spider_fire_currently_alive = 0;
 
 namespace {
 
-// What a sheet holds and how its frames play. Row cy of the sheet gives the next
-// row_lengths[cy] frames from columns 0 upward; sequence k of the table is sequence k of the
-// record; speed 0 keeps the animation speed that Create_BOB gives.
+// How a sheet's frames play: sequence k of the table is sequence k of the record; speed 0
+// keeps the animation speed that Create_BOB gives.
 struct Sheet {
-    const char* file;
-    int width, height, num_frames, attr;
-    std::span<const int> row_lengths;
+    const AssetFile& file;
+    int attr;
     std::span<const std::span<const int>> sequences;
     int speed;
 };
@@ -46,40 +44,37 @@ struct Sheet {
 constexpr int MULTI_ANIM = BOB_ATTR_VISIBLE | BOB_ATTR_MULTI_ANIM;    // 20
 constexpr int MULTI_FRAME = BOB_ATTR_VISIBLE | BOB_ATTR_MULTI_FRAME;  // 18
 
-constexpr int base_ship_rows[] = {6, 6};
 constexpr int base_ship_OK[] = {0, 1, 2, 3, 4, 5};
 constexpr int base_ship_explode[] = {6, 7, 8, 9, 10, 11};
 constexpr std::span<const int> base_ship_seqs[] = {base_ship_OK, base_ship_explode};
-constexpr Sheet base_ship_sheet{"base_ship.bmp", 32, 32, 12, MULTI_ANIM, base_ship_rows, base_ship_seqs, 1};
+constexpr Sheet base_ship_sheet{BASE_SHIP_FILE, MULTI_ANIM, base_ship_seqs, 1};
 
-constexpr int base_fire_rows[] = {8, 8};
 constexpr int base_fire_up[] = {0, 1, 2, 3, 4, 5, 6, 7};
 constexpr int base_fire_down[] = {8, 9, 10, 11, 12, 13, 14, 15};
 constexpr std::span<const int> base_fire_seqs[] = {base_fire_up, base_fire_down};
-constexpr Sheet base_fire_sheet{"base_fire.bmp", 8, 16, 16, MULTI_ANIM, base_fire_rows, base_fire_seqs, 1};
+constexpr Sheet base_fire_sheet{BASE_FIRE_FILE, MULTI_ANIM, base_fire_seqs, 1};
 
-constexpr int spider_rows[] = {4, 3, 7};
 constexpr int spider_descending_web[] = {0, 1, 0, 1, 2, 1, 2, 3, 2, 3, 0, 3};
 constexpr int spider_flying[] = {4, 6, 5, 6};
 constexpr int spider_dying[] = {7, 8, 9, 10, 11, 12, 13};
 constexpr std::span<const int> spider_seqs[] = {spider_descending_web, spider_flying, spider_dying};
-constexpr Sheet spider_sheet{"spider.bmp", 32, 32, 14, MULTI_ANIM, spider_rows, spider_seqs, 0};
+constexpr Sheet spider_sheet{SPIDER_FILE, MULTI_ANIM, spider_seqs, 0};
 
-constexpr int spider_fire_rows[] = {4};
 constexpr int spider_fire_frames[] = {0, 1, 2, 3};
 constexpr std::span<const int> spider_fire_seqs[] = {spider_fire_frames};
-constexpr Sheet spider_fire_sheet{"spider_fire.bmp", 16, 16, 4, MULTI_FRAME, spider_fire_rows, spider_fire_seqs, 1};
+constexpr Sheet spider_fire_sheet{SPIDER_FIRE_FILE, MULTI_FRAME, spider_fire_seqs, 1};
 
 // Reads the sheet into the shared bitmap record and builds the record from it. No result is
 // tested: the game has checked at start-up that every data file can be read.
 void load_sheet(BOB_TYP& bob, const Sheet& sheet, int state, int xv, int yv) {
-    Load_Bitmap_File(&bitmap8bit, data_file(sheet.file));
-    Create_BOB(&bob, 0, 0, sheet.width, sheet.height, sheet.num_frames, sheet.attr, DDSCAPS_SYSTEMMEMORY);
+    const SheetGrid& grid = sheet.file.grid;
+    Load_Bitmap_File(&bitmap8bit, data_file(sheet.file.name));
+    Create_BOB(&bob, 0, 0, grid.frame_w, grid.frame_h, grid.frames(), sheet.attr, DDSCAPS_SYSTEMMEMORY);
     bob.state = state;
     Set_Vel_BOB(&bob, xv, yv);
     int frame = 0;
-    for (int cy = 0; cy < static_cast<int>(sheet.row_lengths.size()); ++cy)
-        for (int cx = 0; cx < sheet.row_lengths[cy]; ++cx)
+    for (int cy = 0; cy < grid.rows(); ++cy)
+        for (int cx = 0; cx < grid.row_frames[cy]; ++cx)
             Load_Frame_BOB(&bob, &bitmap8bit, frame++, cx, cy, BITMAP_EXTRACT_MODE_CELL);
     if (sheet.speed) Set_Anim_Speed_BOB(&bob, sheet.speed);
     for (size_t k = 0; k < sheet.sequences.size(); ++k) {

@@ -40,7 +40,8 @@ void start_volley() {
     for (int i = 0; i < NUM_BASE_FIRE && found < 2; ++i) {
         if (!base_fire[i].isDead()) continue;
         if (found++ == 0)
-            base_fire[i].start_new_base_fire(base_ship.getX() - 1, base_ship.getY() - 4, base_ship.ship_fire_move);
+            base_fire[i].start_new_base_fire(base_ship.getX() + LEFT_SHOT_X, base_ship.getY() - 4,
+                                             base_ship.ship_fire_move);
         else
             base_ship.setBaseFire2(i);
     }
@@ -109,7 +110,8 @@ void animate_base_ship() {
     // The second slot is never 0: the left shot took a lower one.
     const int slot = base_ship.animate_and_check_second_fire();
     if (slot)
-        base_fire[slot].start_new_base_fire(base_ship.getX() + 25, base_ship.getY() - 4, base_ship.ship_fire_move);
+        base_fire[slot].start_new_base_fire(base_ship.getX() + RIGHT_SHOT_X, base_ship.getY() - 4,
+                                            base_ship.ship_fire_move);
 }
 
 void ship_hit() {

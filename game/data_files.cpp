@@ -6,11 +6,6 @@
 
 namespace zorblets {
 
-const char* const data_file_names[12] = {
-    "backdrop.bmp",   "base_ship.bmp", "base_fire.bmp",    "spider.bmp",        "spider_fire.bmp", "base_hit.voc",
-    "extra_life.voc", "base_fire.voc", "spider_start.voc", "spider_launch.voc", "spider_fire.voc", "spider_hit.voc",
-};
-
 static std::string data_dir;  // "" for the working directory, else ends with '/'
 
 static bool readable(const std::string& path) {
@@ -22,8 +17,8 @@ static bool readable(const std::string& path) {
 }
 
 static const char* first_missing(const std::string& dir) {
-    for (const char* name : data_file_names)
-        if (!readable(dir + name)) return name;
+    for (const AssetFile* file : ASSET_FILES)
+        if (!readable(dir + file->name)) return file->name;
     return nullptr;
 }
 

@@ -36,11 +36,6 @@ cSpiderFire spider_fire[NUM_SPIDER_FIRE];
 
 cBaseHitSound base_hit_sound;
 cExtraLife extra_life_sound;
-cBaseFireSound base_fire_sound[NUM_BASE_FIRE_SOUNDS];
-cSpiderStartSound spider_start_sound[NUM_SPIDER_START_SOUNDS];
-cSpiderLaunchSound spider_launch_sound[NUM_SPIDER_LAUNCH_SOUNDS];
-cSpiderFireSound spider_fire_sound[NUM_SPIDER_FIRE_SOUNDS];
-cSpiderHitSound spider_hit_sound[NUM_SPIDER_HIT_SOUNDS];
 
 int Game_Init(void*) {
     game_status = start_title;
@@ -53,7 +48,7 @@ int Game_Init(void*) {
     DI_Init_Mouse();
     DI_Init_Joystick(-256, 256, -256, 256);
 
-    Load_Bitmap_File(&bitmap8bit, data_file("backdrop.bmp"));
+    Load_Bitmap_File(&bitmap8bit, data_file(BACKDROP_FILE.name));
     Set_Palette(bitmap8bit.palette);
     Create_Bitmap(&backdrop, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     Load_Image_Bitmap(&backdrop, &bitmap8bit, 0, 0, BITMAP_EXTRACT_MODE_ABS);

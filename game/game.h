@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/sound/sound.h"
 #include "engine/sprites/sprites.h"
+#include "game/assets.h"
 
 // The game lives in its own namespace: some of its names (pause, for one) are taken by the
 // C library in the global one.
@@ -69,6 +70,12 @@ public:
     void setY(int y) { the_BOB.y = y; }
     int getXV() const { return the_BOB.xv; }
     int getYV() const { return the_BOB.yv; }
+    // Back to the first frame of the first sequence, dead; the ship has its own.
+    void reset() {
+        Set_Animation_BOB(&the_BOB, 0);
+        the_BOB.curr_frame = 0;
+        the_BOB.state = 0;
+    }
 };
 
 class cBase : public cBOB {
@@ -109,11 +116,6 @@ public:
 
     ~cBaseFire();
     void loadBOB();
-    void reset() {
-        Set_Animation_BOB(&the_BOB, 0);
-        the_BOB.curr_frame = 0;
-        the_BOB.state = 0;
-    }
     void start_new_base_fire(const int x, const int y, const int xv);
     void move_draw();
 };
@@ -141,11 +143,6 @@ public:
 
     ~cSpider();
     void loadBOB();
-    void reset() {
-        Set_Animation_BOB(&the_BOB, 0);
-        the_BOB.curr_frame = 0;
-        the_BOB.state = 0;
-    }
     int isActive() const { return the_BOB.state != SPIDER_INACTIVE; }
     int isInactive() const { return the_BOB.state == SPIDER_INACTIVE; }
     void setInactive() { the_BOB.state = SPIDER_INACTIVE; }
@@ -176,11 +173,6 @@ public:
 
     ~cSpiderFire();
     void loadBOB();
-    void reset() {
-        Set_Animation_BOB(&the_BOB, 0);
-        the_BOB.curr_frame = 0;
-        the_BOB.state = 0;
-    }
     void startFire(const int x, const int y, const int xv, const int yv, const int owner);
     int getOwner() const { return spider_fire_owner; }
     void move_draw();
@@ -193,6 +185,16 @@ extern cSpider spider[NUM_SPIDERS];
 extern cSpiderFire spider_fire[NUM_SPIDER_FIRE];
 
 // ---------------------------------------------------------------------------------------
+// Data files: where the pictures and sounds are found.
+
+// Chooses the data directory: the working directory when it holds every file, else the
+// data directory beside the executable. Returns false (and names the file and directory)
+// when a file is missing or unreadable there.
+bool find_data_files(char* message, int message_size);
+// The path of a data file in the chosen directory.
+const char* data_file(const char* name);
+
+// ---------------------------------------------------------------------------------------
 // Sounds.
 
 class cSound {
@@ -202,45 +204,42 @@ public:
     void init_pan();
 };
 
-class cBaseFireSound : public cSound {
+// A pool of N copies of one sound, for a sound that overlaps itself. The first member to load
+// reads the file into the master; every member then plays its own copy, which shares the
+// master's samples. The members are the class's own array.
+template <const AssetFile& File, int N>
+class cSoundPool : public cSound {
 public:
     static int master_sound, count, current_sound;
-    void loadSound();
-    static int next_free_sound(int n);
+    static cSoundPool members[N];
+
+    void loadSound() {
+        ++count;
+        if (count == 0) master_sound = Load_VOC(data_file(File.name));
+        sound = Replicate_Sound(master_sound);
+    }
+    // The member to play next. The index moves before the play, so a pool's first play is
+    // member 1. The pool's size is fixed, whatever the callers pass.
+    static int next_free_sound(int) {
+        current_sound = current_sound < N - 1 ? current_sound + 1 : 0;
+        return members[current_sound].getSoundId();
+    }
 };
-class cSpiderStartSound : public cSound {
+template <const AssetFile& File, int N>
+int cSoundPool<File, N>::master_sound = 0;
+template <const AssetFile& File, int N>
+int cSoundPool<File, N>::count = -1;
+template <const AssetFile& File, int N>
+int cSoundPool<File, N>::current_sound = 0;
+template <const AssetFile& File, int N>
+cSoundPool<File, N> cSoundPool<File, N>::members[N];
+
+// A sound that plays alone: loaded once, played from its start.
+template <const AssetFile& File>
+class cSingleSound : public cSound {
 public:
-    static int master_sound, count, current_sound;
-    void loadSound();
-    static int next_free_sound(int n);
-};
-class cSpiderLaunchSound : public cSound {
-public:
-    static int master_sound, count, current_sound;
-    void loadSound();
-    static int next_free_sound(int n);
-};
-class cSpiderFireSound : public cSound {
-public:
-    static int master_sound, count, current_sound;
-    void loadSound();
-    static int next_free_sound(int n);
-};
-class cSpiderHitSound : public cSound {
-public:
-    static int master_sound, count, current_sound;
-    void loadSound();
-    static int next_free_sound(int n);
-};
-class cBaseHitSound : public cSound {
-public:
-    void loadSound();
-    void playSound();
-};
-class cExtraLife : public cSound {
-public:
-    void loadSound();
-    void playSound();
+    void loadSound() { sound = Load_VOC(data_file(File.name)); }
+    void playSound() { Play_Sound(sound, 0, 0, 0, 0); }
 };
 
 constexpr int NUM_BASE_FIRE_SOUNDS = 10;
@@ -249,13 +248,21 @@ constexpr int NUM_SPIDER_LAUNCH_SOUNDS = 5;
 constexpr int NUM_SPIDER_FIRE_SOUNDS = 10;
 constexpr int NUM_SPIDER_HIT_SOUNDS = 5;
 
+using cBaseFireSound = cSoundPool<BASE_FIRE_SOUND_FILE, NUM_BASE_FIRE_SOUNDS>;
+using cSpiderStartSound = cSoundPool<SPIDER_START_SOUND_FILE, NUM_SPIDER_START_SOUNDS>;
+using cSpiderLaunchSound = cSoundPool<SPIDER_LAUNCH_SOUND_FILE, NUM_SPIDER_LAUNCH_SOUNDS>;
+using cSpiderFireSound = cSoundPool<SPIDER_FIRE_SOUND_FILE, NUM_SPIDER_FIRE_SOUNDS>;
+using cSpiderHitSound = cSoundPool<SPIDER_HIT_SOUND_FILE, NUM_SPIDER_HIT_SOUNDS>;
+using cBaseHitSound = cSingleSound<BASE_HIT_SOUND_FILE>;
+using cExtraLife = cSingleSound<EXTRA_LIFE_SOUND_FILE>;
+
 extern cBaseHitSound base_hit_sound;
 extern cExtraLife extra_life_sound;
-extern cBaseFireSound base_fire_sound[NUM_BASE_FIRE_SOUNDS];
-extern cSpiderStartSound spider_start_sound[NUM_SPIDER_START_SOUNDS];
-extern cSpiderLaunchSound spider_launch_sound[NUM_SPIDER_LAUNCH_SOUNDS];
-extern cSpiderFireSound spider_fire_sound[NUM_SPIDER_FIRE_SOUNDS];
-extern cSpiderHitSound spider_hit_sound[NUM_SPIDER_HIT_SOUNDS];
+inline constexpr auto& base_fire_sound = cBaseFireSound::members;
+inline constexpr auto& spider_start_sound = cSpiderStartSound::members;
+inline constexpr auto& spider_launch_sound = cSpiderLaunchSound::members;
+inline constexpr auto& spider_fire_sound = cSpiderFireSound::members;
+inline constexpr auto& spider_hit_sound = cSpiderHitSound::members;
 
 // ---------------------------------------------------------------------------------------
 // The game's entry points and passes.
@@ -300,17 +307,5 @@ void display_backdrop();
 void show_title_screen();
 void print_status_line(char surface);
 void game_over_screen();
-
-// ---------------------------------------------------------------------------------------
-// Data files: where the pictures and sounds are found.
-
-// The names of every file the game loads, in load order.
-extern const char* const data_file_names[12];
-// Chooses the data directory: the working directory when it holds every file, else the
-// data directory beside the executable. Returns false (and names the file and directory)
-// when a file is missing or unreadable there.
-bool find_data_files(char* message, int message_size);
-// The path of a data file in the chosen directory.
-const char* data_file(const char* name);
 
 }  // namespace zorblets

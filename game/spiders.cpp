@@ -7,7 +7,6 @@ namespace zorblets {
 
 namespace {
 
-constexpr int WEB_COLOUR = 180;
 // The flight area: the spider's frame stays on the screen above the ship's strip.
 constexpr int FLIGHT_MAX_X = 607;
 constexpr int FLIGHT_MAX_Y = 410;
@@ -65,7 +64,7 @@ void check_descending_spiders_and_draw_webs() {
     DD_Lock_Back_Surface();
     for (cSpider& s : spider) {
         if (!s.isDescending()) continue;
-        VLine(0, s.getY(), s.getX() + 15, WEB_COLOUR, back_buffer, back_lpitch);
+        VLine(0, s.getY(), s.getX() + WEB_COLUMN, WEB_COLOUR, back_buffer, back_lpitch);
         if (!s.isWebFinished())
             s.growWeb();
         else

@@ -6,24 +6,27 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/assets.h"
 #include "tools/art.h"
 
 using Bytes = std::vector<uint8_t>;
 
-// The four sprite sheets' grids.
-constexpr SheetLayout BASE_SHIP_LAYOUT{32, 32, 6, 2};
-constexpr SheetLayout BASE_FIRE_LAYOUT{8, 16, 8, 2};
-constexpr SheetLayout SPIDER_LAYOUT{32, 32, 7, 3};
-constexpr SheetLayout SPIDER_FIRE_LAYOUT{16, 16, 4, 1};
+// The four sprite sheets' grids, as the game cuts them.
+constexpr SheetLayout layout_of(const zorblets::AssetFile& file) {
+    return {file.grid.frame_w, file.grid.frame_h, file.grid.columns(), file.grid.rows()};
+}
+constexpr SheetLayout BASE_SHIP_LAYOUT = layout_of(zorblets::BASE_SHIP_FILE);
+constexpr SheetLayout BASE_FIRE_LAYOUT = layout_of(zorblets::BASE_FIRE_FILE);
+constexpr SheetLayout SPIDER_LAYOUT = layout_of(zorblets::SPIDER_FILE);
+constexpr SheetLayout SPIDER_FIRE_LAYOUT = layout_of(zorblets::SPIDER_FIRE_FILE);
 
-// Shots leave the ship at these offsets from its left edge (the game's firing rule); the
-// ship's barrels are drawn where the bolt's centre column lands.
-constexpr int LEFT_SHOT_X = -1;
-constexpr int RIGHT_SHOT_X = 25;
+// The ship's barrels are drawn where the bolt's centre column lands as a shot leaves; the
+// web's thread is drawn where the game draws the web.
+using zorblets::LEFT_SHOT_X;
+using zorblets::RIGHT_SHOT_X;
+using zorblets::WEB_COLOUR;
+using zorblets::WEB_COLUMN;
 constexpr int BOLT_CENTRE = 3;
-// The enemies' web is a line in colour 180 down column 15 of their frame.
-constexpr int WEB_COLUMN = 15;
-constexpr uint8_t WEB_COLOUR = 180;
 
 Picture make_backdrop();
 Picture make_base_ship_sheet();
@@ -49,9 +52,9 @@ Bytes bmp_file(const Picture& pic);
 Bytes voc_file(const std::vector<uint8_t>& samples);
 constexpr int VOC_TIME_CONSTANT = 165;
 
+// The maker of each of the game's files, in the order of the game's table.
 struct Asset {
-    const char* name;
+    const zorblets::AssetFile& file;
     Bytes (*make)();
 };
-// All twelve files, in the order the game loads them.
-extern const std::array<Asset, 12> assets;
+extern const std::array<Asset, zorblets::ASSET_FILES.size()> assets;

@@ -76,17 +76,25 @@ static Bytes sound_file() {
     return voc_file(make());
 }
 
-const std::array<Asset, 12> assets = {{
-    {"backdrop.bmp", picture_file<make_backdrop>},
-    {"base_ship.bmp", picture_file<make_base_ship_sheet>},
-    {"base_hit.voc", sound_file<make_base_hit_sound>},
-    {"extra_life.voc", sound_file<make_extra_life_sound>},
-    {"base_fire.bmp", picture_file<make_base_fire_sheet>},
-    {"base_fire.voc", sound_file<make_base_fire_sound>},
-    {"spider.bmp", picture_file<make_spider_sheet>},
-    {"spider_fire.bmp", picture_file<make_spider_fire_sheet>},
-    {"spider_start.voc", sound_file<make_spider_start_sound>},
-    {"spider_launch.voc", sound_file<make_spider_launch_sound>},
-    {"spider_fire.voc", sound_file<make_spider_fire_sound>},
-    {"spider_hit.voc", sound_file<make_spider_hit_sound>},
+constexpr std::array<Asset, zorblets::ASSET_FILES.size()> assets = {{
+    {zorblets::BACKDROP_FILE, picture_file<make_backdrop>},
+    {zorblets::BASE_SHIP_FILE, picture_file<make_base_ship_sheet>},
+    {zorblets::BASE_FIRE_FILE, picture_file<make_base_fire_sheet>},
+    {zorblets::SPIDER_FILE, picture_file<make_spider_sheet>},
+    {zorblets::SPIDER_FIRE_FILE, picture_file<make_spider_fire_sheet>},
+    {zorblets::BASE_HIT_SOUND_FILE, sound_file<make_base_hit_sound>},
+    {zorblets::EXTRA_LIFE_SOUND_FILE, sound_file<make_extra_life_sound>},
+    {zorblets::BASE_FIRE_SOUND_FILE, sound_file<make_base_fire_sound>},
+    {zorblets::SPIDER_START_SOUND_FILE, sound_file<make_spider_start_sound>},
+    {zorblets::SPIDER_LAUNCH_SOUND_FILE, sound_file<make_spider_launch_sound>},
+    {zorblets::SPIDER_FIRE_SOUND_FILE, sound_file<make_spider_fire_sound>},
+    {zorblets::SPIDER_HIT_SOUND_FILE, sound_file<make_spider_hit_sound>},
 }};
+
+// Entry i makes file i of the game's table: a file added to one and not the other stops the
+// build.
+static_assert([] {
+    for (size_t i = 0; i < assets.size(); ++i)
+        if (&assets[i].file != zorblets::ASSET_FILES[i]) return false;
+    return true;
+}());

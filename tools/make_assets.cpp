@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const Asset& asset : assets) {
-        const std::string path = std::string(argv[1]) + "/" + asset.name;
+        const std::string path = std::string(argv[1]) + "/" + asset.file.name;
         const Bytes bytes = asset.make();
         FILE* fp = std::fopen(path.c_str(), "wb");
         if (!fp) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "engine/display/display.h"
+#include "engine/platform/bytes.h"
 
 BITMAP_FILE bitmap8bit;
 BITMAP_FILE bitmap16bit;
@@ -42,28 +43,22 @@ bool read_exactly(std::FILE* fp, void* into, long bytes) {
 }
 
 // The headers are little-endian in the file whatever the machine.
-WORD le16(const UCHAR* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD le32(const UCHAR* p) {
-    return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-           (static_cast<DWORD>(p[3]) << 24);
+BITMAPFILEHEADER decode_file_header(const UCHAR (&p)[FILE_HEADER_BYTES]) {
+    return {le16(p, 0), le32(p, 2), le16(p, 6), le16(p, 8), le32(p, 10)};
 }
 
-BITMAPFILEHEADER decode_file_header(const UCHAR* p) {
-    return {le16(p), le32(p + 2), le16(p + 6), le16(p + 8), le32(p + 10)};
-}
-
-BITMAPINFOHEADER decode_info_header(const UCHAR* p) {
-    return {le32(p),
-            static_cast<LONG>(le32(p + 4)),
-            static_cast<LONG>(le32(p + 8)),
-            le16(p + 12),
-            le16(p + 14),
-            le32(p + 16),
-            le32(p + 20),
-            static_cast<LONG>(le32(p + 24)),
-            static_cast<LONG>(le32(p + 28)),
-            le32(p + 32),
-            le32(p + 36)};
+BITMAPINFOHEADER decode_info_header(const UCHAR (&p)[INFO_HEADER_BYTES]) {
+    return {le32(p, 0),
+            static_cast<LONG>(le32(p, 4)),
+            static_cast<LONG>(le32(p, 8)),
+            le16(p, 12),
+            le16(p, 14),
+            le32(p, 16),
+            le32(p, 20),
+            static_cast<LONG>(le32(p, 24)),
+            static_cast<LONG>(le32(p, 28)),
+            le32(p, 32),
+            le32(p, 36)};
 }
 
 // Whether the loader can read the picture the headers describe out of a file of file_bytes,

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/platform/bytes.h"
 #include "engine/sound/sound_internal.h"
 
 namespace {
@@ -39,9 +40,10 @@ int Load_VOC(const char* filename) {
 
     // A damaged file is refused before the table is touched: every field read must lie
     // inside what was read.
-    const size_t block = bytes[VOC_OFFSET_FIELD] | bytes[VOC_OFFSET_FIELD + 1] << 8;
+    const std::span<const UCHAR> read(bytes.get(), have);
+    const size_t block = le16(read, VOC_OFFSET_FIELD);
     if (block + 6 > have) return -1;
-    const DWORD block_length = bytes[block + 1] | bytes[block + 2] << 8 | static_cast<DWORD>(bytes[block + 3]) << 16;
+    const DWORD block_length = le24(read, block + 1);
     const int time_constant = bytes[block + 4];
     if (block_length < 2 || block + 4 + block_length > have) return -1;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/platform/bytes.h"
 #include "engine/sound/sound_internal.h"
 
 namespace {
@@ -40,12 +41,6 @@ struct RiffFile {
     long position;
 };
 
-DWORD le32(const UCHAR* p) {
-    return static_cast<DWORD>(p[0]) | static_cast<DWORD>(p[1]) << 8 | static_cast<DWORD>(p[2]) << 16 |
-           static_cast<DWORD>(p[3]) << 24;
-}
-WORD le16(const UCHAR* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-
 // Reads exactly count bytes at offset, never past the end of the file.
 bool read_at(RiffFile& f, long offset, void* dest, size_t count) {
     if (offset < 0 || offset > f.length || count > static_cast<size_t>(f.length - offset)) return false;
@@ -63,13 +58,13 @@ bool descend(RiffFile& f, MMCKINFO* ck, long end, FOURCC id, FOURCC form_type) {
     while (end - pos >= 8) {
         UCHAR header[8];
         if (!read_at(f, pos, header, sizeof header)) return false;
-        const DWORD size = le32(header + 4);
+        const DWORD size = le32(header, 4);
         const long data = pos + 8;
         if (static_cast<long>(size) > end - data) return false;  // damaged: past its parent
-        if (le32(header) == id) {
+        if (le32(header, 0) == id) {
             UCHAR type[4] = {};
             const bool typed = form_type != 0;
-            if (!typed || (size >= 4 && read_at(f, data, type, sizeof type) && le32(type) == form_type)) {
+            if (!typed || (size >= 4 && read_at(f, data, type, sizeof type) && le32(type, 0) == form_type)) {
                 *ck = MMCKINFO{id, size, typed ? form_type : 0, static_cast<DWORD>(data), 0};
                 f.position = typed ? data + 4 : data;
                 return true;
@@ -95,8 +90,8 @@ bool read_wave(RiffFile& f, std::unique_ptr<UCHAR[]>* data, DWORD* bytes, DWORD*
 
     UCHAR format[WAVE_FORMAT_BYTES];
     if (!read_at(f, static_cast<long>(child.dwDataOffset), format, sizeof format)) return false;
-    if (le16(format) != WAVE_FORMAT_PCM) return false;
-    *rate = le32(format + 4);
+    if (le16(format, 0) != WAVE_FORMAT_PCM) return false;
+    *rate = le32(format, 4);
     ascend(f, child);
 
     if (!descend(f, &child, riff_end, FOURCC_DATA, 0)) return false;

@@ -13,18 +13,11 @@
 #include "engine/display/display.h"
 #include "game/game.h"
 #include "support/headless.h"
+#include "support/le_bytes.h"
 
 namespace {
 
 using Bytes = std::vector<UCHAR>;
-
-void put16(Bytes& b, size_t at, unsigned v) {
-    b[at] = static_cast<UCHAR>(v);
-    b[at + 1] = static_cast<UCHAR>(v >> 8);
-}
-void put32(Bytes& b, size_t at, unsigned v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<UCHAR>(v >> (8 * i));
-}
 
 // What goes into a test file; the defaults make a well-formed file of the engine's form.
 struct BmpSpec {
@@ -43,15 +36,15 @@ struct BmpSpec {
 Bytes make_bmp(const BmpSpec& s) {
     const size_t palette_bytes = s.bits == 8 ? 1024 : 0;
     Bytes b(14 + static_cast<size_t>(s.info_size) + palette_bytes);
-    put16(b, 0, 0x4D42);
-    put32(b, 10, static_cast<unsigned>(b.size() + s.gap.size()));
-    put32(b, 14, static_cast<unsigned>(s.info_size));
-    put32(b, 18, static_cast<unsigned>(s.width));
-    put32(b, 22, static_cast<unsigned>(s.height));
-    put16(b, 26, 1);
-    put16(b, 28, static_cast<unsigned>(s.bits));
-    put32(b, 30, static_cast<unsigned>(s.compression));
-    put32(b, 34, static_cast<unsigned>(s.size_image < 0 ? static_cast<int>(s.pixels.size()) : s.size_image));
+    put_le16(b, 0, 0x4D42);
+    put_le32(b, 10, static_cast<unsigned>(b.size() + s.gap.size()));
+    put_le32(b, 14, static_cast<unsigned>(s.info_size));
+    put_le32(b, 18, static_cast<unsigned>(s.width));
+    put_le32(b, 22, static_cast<unsigned>(s.height));
+    put_le16(b, 26, 1);
+    put_le16(b, 28, static_cast<unsigned>(s.bits));
+    put_le32(b, 30, static_cast<unsigned>(s.compression));
+    put_le32(b, 34, static_cast<unsigned>(s.size_image < 0 ? static_cast<int>(s.pixels.size()) : s.size_image));
     for (size_t i = 0; i < palette_bytes / 4; ++i) {
         const size_t at = 14 + static_cast<size_t>(s.info_size) + 4 * i;
         b[at] = static_cast<UCHAR>(i);
@@ -60,7 +53,7 @@ Bytes make_bmp(const BmpSpec& s) {
     }
     b.insert(b.end(), s.gap.begin(), s.gap.end());
     b.insert(b.end(), s.pixels.begin(), s.pixels.end());
-    put32(b, 2, static_cast<unsigned>(b.size()));
+    put_le32(b, 2, static_cast<unsigned>(b.size()));
     return b;
 }
 
@@ -112,7 +105,7 @@ TEST(BitmapFile, PixelDataIsTheLastSizeImageBytesWhateverTheOffsetSays) {
     s.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
     s.gap = Bytes(10, 99);
     Bytes bytes = make_bmp(s);
-    put32(bytes, 10, 0);  // a useless pixel-data offset
+    put_le32(bytes, 10, 0);  // a useless pixel-data offset
     LoadedFile f;
     ASSERT_EQ(f.load(bytes), 1);
     EXPECT_EQ(f.pixels(8), (Bytes{5, 6, 7, 8, 1, 2, 3, 4}));
@@ -199,11 +192,11 @@ struct Damage {
 
 Bytes truncated(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
 Bytes with32(Bytes b, size_t at, unsigned v) {
-    put32(b, at, v);
+    put_le32(b, at, v);
     return b;
 }
 Bytes with16(Bytes b, size_t at, unsigned v) {
-    put16(b, at, v);
+    put_le16(b, at, v);
     return b;
 }
 

@@ -47,14 +47,6 @@ protected:
         EXPECT_EQ(Draw_Text_GDI(text, x, y, color, lpddsback), 1);
         return ink_on(lpddsback, background);
     }
-
-    // A palette in which every entry has its own colour: entry i is (i, 255 - i, i / 2).
-    static void distinct_palette() {
-        PALETTEENTRY p[256];
-        for (int i = 0; i < 256; ++i)
-            p[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i / 2), PC_NOCOLLAPSE};
-        Set_Palette(p);
-    }
 };
 
 TEST_F(Text, PaletteIndex255OfTheStartUpPaletteDrawsInIndex255) {

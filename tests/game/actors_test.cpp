@@ -1,12 +1,10 @@
 // The actors after start-up: their sheets, frames, sequences and speeds, masters and clones,
 // their reset and their destruction. Uses the generated sprite sheets.
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
@@ -15,86 +13,64 @@ namespace {
 // releases the frames again afterwards so that each test starts from nothing.
 class Actors : public DisplayTest {
 protected:
-    std::filesystem::path previous_dir;
-
     void SetUp() override {
         DisplayTest::SetUp();
-        previous_dir = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::path(test_data_file("")));
-        char message[512] = {};
-        ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
-        base_ship.loadBOB();
-        for (auto& f : base_fire) f.loadBOB();
-        for (auto& s : spider) s.loadBOB();
-        for (auto& f : spider_fire) f.loadBOB();
+        load_from_data_dir([] {
+            base_ship.loadBOB();
+            for (auto& f : base_fire) f.loadBOB();
+            for (auto& s : spider) s.loadBOB();
+            for (auto& f : spider_fire) f.loadBOB();
+        });
     }
     void TearDown() override {
-        for (auto& f : base_fire) Destroy_BOB2(f.get_pBOB());
-        for (auto& s : spider) Destroy_BOB2(s.get_pBOB());
-        for (auto& f : spider_fire) Destroy_BOB2(f.get_pBOB());
-        // The ship and the masters own the frames.
-        for (BOB* owner : {base_ship.get_pBOB(), &cBaseFire::master_base_fire, &cSpider::master_spider,
-                           &cSpiderFire::master_spider_fire})
-            Destroy_BOB(owner);
-        cBaseFire::count = cSpider::count = cSpiderFire::count = -1;
-        std::filesystem::current_path(previous_dir);
+        release_loaded_actors();
         DisplayTest::TearDown();
     }
 };
 
-// What each kind's sheet gives, as the game's tables say.
+// What each kind's sheet gives: the frames its file's grid holds, and its sequences and speed.
 struct Kind {
-    const char* sheet;
+    const AssetFile& file;
     BOB* record;  // the master, or the ship itself
-    int width, height, attr, speed;
-    std::vector<std::vector<int>> cells;      // (column, row) of each frame in turn
+    int attr, speed;
     std::vector<std::vector<int>> sequences;  // sequence k in slot k
-};
 
-std::vector<std::vector<int>> cells_in_rows(std::vector<int> row_lengths) {
-    std::vector<std::vector<int>> cells;
-    for (int row = 0; row < static_cast<int>(row_lengths.size()); ++row)
-        for (int column = 0; column < row_lengths[row]; ++column) cells.push_back({column, row});
-    return cells;
-}
+    const char* sheet() const { return file.name; }
+    int width() const { return file.grid.frame_w; }
+    int height() const { return file.grid.frame_h; }
+    // (column, row) of each frame in turn: row by row, from the left.
+    std::vector<std::vector<int>> cells() const {
+        std::vector<std::vector<int>> out;
+        for (int row = 0; row < file.grid.rows(); ++row)
+            for (int column = 0; column < file.grid.row_frames[row]; ++column) out.push_back({column, row});
+        return out;
+    }
+};
 
 std::vector<Kind> kinds() {
     return {
-        {"base_ship.bmp",
-         base_ship.get_pBOB(),
-         32,
-         32,
-         20,
-         1,
-         cells_in_rows({6, 6}),
-         {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11}}},
-        {"base_fire.bmp",
+        {BASE_SHIP_FILE, base_ship.get_pBOB(), 20, 1, {{0, 1, 2, 3, 4, 5}, {6, 7, 8, 9, 10, 11}}},
+        {BASE_FIRE_FILE,
          &cBaseFire::master_base_fire,
-         8,
-         16,
          20,
          1,
-         cells_in_rows({8, 8}),
          {{0, 1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14, 15}}},
-        {"spider.bmp",
+        {SPIDER_FILE,
          &cSpider::master_spider,
-         32,
-         32,
          20,
          0,
-         cells_in_rows({4, 3, 7}),
          {{0, 1, 0, 1, 2, 1, 2, 3, 2, 3, 0, 3}, {4, 6, 5, 6}, {7, 8, 9, 10, 11, 12, 13}}},
-        {"spider_fire.bmp", &cSpiderFire::master_spider_fire, 16, 16, 18, 1, cells_in_rows({4}), {{0, 1, 2, 3}}},
+        {SPIDER_FIRE_FILE, &cSpiderFire::master_spider_fire, 18, 1, {{0, 1, 2, 3}}},
     };
 }
 
 TEST_F(Actors, EachSheetGivesItsFramesSequencesAndSpeed) {
     for (const Kind& kind : kinds()) {
-        SCOPED_TRACE(kind.sheet);
+        SCOPED_TRACE(kind.sheet());
         const BOB& bob = *kind.record;
-        const int num_frames = static_cast<int>(kind.cells.size());
-        EXPECT_EQ(bob.width, kind.width);
-        EXPECT_EQ(bob.height, kind.height);
+        const int num_frames = static_cast<int>(kind.cells().size());
+        EXPECT_EQ(bob.width, kind.width());
+        EXPECT_EQ(bob.height, kind.height());
         EXPECT_EQ(bob.num_frames, num_frames);
         EXPECT_EQ(bob.attr, kind.attr | BOB_ATTR_LOADED);
         EXPECT_EQ(bob.anim_count_max, kind.speed);
@@ -119,20 +95,21 @@ TEST_F(Actors, EachSheetGivesItsFramesSequencesAndSpeed) {
 
 TEST_F(Actors, EachFrameIsItsCellOfTheSheet) {
     for (const Kind& kind : kinds()) {
-        SCOPED_TRACE(kind.sheet);
+        SCOPED_TRACE(kind.sheet());
         BITMAP_FILE sheet{};
-        ASSERT_EQ(Load_Bitmap_File(&sheet, test_data_file(kind.sheet)), 1);
+        ASSERT_EQ(Load_Bitmap_File(&sheet, test_data_file(kind.sheet())), 1);
         const int sheet_width = sheet.bitmapinfoheader.biWidth;
-        for (int f = 0; f < static_cast<int>(kind.cells.size()); ++f) {
+        const std::vector<std::vector<int>> cells = kind.cells();
+        for (int f = 0; f < static_cast<int>(cells.size()); ++f) {
             SCOPED_TRACE(f);
-            const int left = kind.cells[f][0] * (kind.width + 1) + 1;
-            const int top = kind.cells[f][1] * (kind.height + 1) + 1;
+            const int left = cells[f][0] * (kind.width() + 1) + 1;
+            const int top = cells[f][1] * (kind.height() + 1) + 1;
             int pitch = 0;
             UCHAR* frame = DD_Lock_Surface(kind.record->images[f], &pitch);
             ASSERT_NE(frame, nullptr);
             int wrong = 0, opaque = 0;
-            for (int y = 0; y < kind.height; ++y)
-                for (int x = 0; x < kind.width; ++x) {
+            for (int y = 0; y < kind.height(); ++y)
+                for (int x = 0; x < kind.width(); ++x) {
                     const UCHAR pixel = frame[y * pitch + x];
                     wrong += pixel != sheet.buffer[(top + y) * sheet_width + left + x];
                     opaque += pixel != 0;

@@ -40,6 +40,15 @@ protected:
             if (base_fire[i].isAlive()) slots.push_back(i);
         return slots;
     }
+    // One step of the demo pilot from a fresh ship at (x, y) flying at (vx, vy).
+    static void pilot_from(int x, int y, int vx, int vy) {
+        base_ship.reset();
+        base_ship.setX(x);
+        base_ship.setY(y);
+        base_ship.demo_vel_x = vx;
+        base_ship.demo_vel_y = vy;
+        base_ship.move(DEMO_ON);
+    }
     // A falling shot where the ship will test it this frame.
     static void drop_shot_on_ship(int slot) {
         base_fire[slot].start_new_base_fire(base_ship.getX() + 4, base_ship.getY(), 0);
@@ -342,12 +351,7 @@ TEST_F(ShipFrame, TheDemoPilotDrawsEachNumberOnlyWhenItsTestIsReached) {
             const int next_draw = std::rand();
 
             std::srand(seed);
-            base_ship.reset();
-            base_ship.setX(s.x);
-            base_ship.setY(s.y);
-            base_ship.demo_vel_x = s.vx;
-            base_ship.demo_vel_y = s.vy;
-            base_ship.move(DEMO_ON);
+            pilot_from(s.x, s.y, s.vx, s.vy);
             ASSERT_EQ(base_ship.getX(), expected.x) << seed;
             ASSERT_EQ(base_ship.getY(), expected.y) << seed;
             ASSERT_EQ(base_ship.demo_vel_x, expected.vx) << seed << " from " << s.x << "," << s.y;
@@ -384,12 +388,7 @@ TEST_F(ShipFrame, TheDemoPilotTurnsAtItsBoundsAsTheyStandBeforeTheClamp) {
     };
     for (const Case& c : cases) {
         std::srand(quiet_seed());
-        base_ship.reset();
-        base_ship.setX(c.x);
-        base_ship.setY(c.y);
-        base_ship.demo_vel_x = c.vx;
-        base_ship.demo_vel_y = c.vy;
-        base_ship.move(DEMO_ON);
+        pilot_from(c.x, c.y, c.vx, c.vy);
         EXPECT_GE(base_ship.demo_vel_x, c.lo_vx) << c.x << "," << c.y;
         EXPECT_LE(base_ship.demo_vel_x, c.hi_vx) << c.x << "," << c.y;
         EXPECT_GE(base_ship.demo_vel_y, c.lo_vy) << c.x << "," << c.y;

@@ -4,28 +4,25 @@
 #include <cstring>
 #include <set>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
 
-class GameFrame : public DisplayTest {
+class GameFrame : public GameTest {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
+        GameTest::SetUp();
         // A backdrop of colour 5 with a marker, standing in for the picture.
-        ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-        std::memset(backdrop.buffer, 5, 640 * 480);
+        ASSERT_NO_FATAL_FAILURE(make_plain_backdrop());
         backdrop.buffer[0] = 9;
-        backdrop.attr |= BITMAP_ATTR_LOADED;
         init_game();
         game_status = in_progress;
         cSpider::this_wave = 1000;  // a wave that does not end under the test
     }
     void TearDown() override {
         Destroy_Bitmap(&backdrop);
-        DisplayTest::TearDown();
+        GameTest::TearDown();
     }
     static UCHAR front_pixel(int x, int y) {
         UCHAR* p = DD_Lock_Primary_Surface();

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
@@ -70,10 +69,10 @@ void tap(PlatInputDevice device, const void*) {
     if (keyboard_reads == READS_BEFORE_GIVING_UP) plat_test_key(DIK_ESCAPE, true);
 }
 
-class Screens : public DisplayTest {
+class Screens : public GameTest {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
+        GameTest::SetUp();
         distinct_palette();
         plat_test_use_injected_input();
         ASSERT_EQ(DInput_Init(), 1);
@@ -82,9 +81,7 @@ protected:
         keyboard_reads = 0;
         on_keyboard_read = nullptr;
         plat_test_set_input_tap(tap);
-        escape_pressed = 0;
         init_game();
-        end_of_wave_nigh = 0;
         player_lives_disp = player_lives;
         extra_life_val = next_extra_life_awarded = 10000;
     }
@@ -92,19 +89,9 @@ protected:
         on_keyboard_read = nullptr;
         release_input();
         plat_test_use_real_calendar();
-        escape_pressed = 0;
-        init_game();
-        end_of_wave_nigh = 0;
-        DisplayTest::TearDown();
+        GameTest::TearDown();
     }
 
-    // Entry i is (i, 255 - i, i / 2): every colour index draws as exactly that index.
-    static void distinct_palette() {
-        PALETTEENTRY p[256];
-        for (int i = 0; i < 256; ++i)
-            p[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i / 2), PC_NOCOLLAPSE};
-        Set_Palette(p);
-    }
     static void hold(std::initializer_list<int> keys) {
         plat_test_release_keys();
         for (int key : keys) plat_test_key(key, true);

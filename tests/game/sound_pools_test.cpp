@@ -11,8 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
@@ -62,22 +61,6 @@ const std::vector<Pool>& pools() {
     return all;
 }
 
-// Every pool as at program start, so each test loads the sounds as a fresh run does.
-void pools_as_at_start() {
-    for (const Pool& p : pools()) {
-        *p.master_sound = 0;
-        *p.count = -1;
-        *p.current_sound = 0;
-    }
-    for (auto& s : base_fire_sound) s.sound = 0;
-    for (auto& s : spider_start_sound) s.sound = 0;
-    for (auto& s : spider_launch_sound) s.sound = 0;
-    for (auto& s : spider_fire_sound) s.sound = 0;
-    for (auto& s : spider_hit_sound) s.sound = 0;
-    base_hit_sound.sound = 0;
-    extra_life_sound.sound = 0;
-}
-
 bool playing(int id) { return (Status_Sound(id) & DSBSTATUS_PLAYING) != 0; }
 
 LONG pan_of(int id) {
@@ -100,35 +83,18 @@ protected:
         test_headless();
         plat_test_sound_offline(44100);
         plat_test_use_injected_input();
-        pools_as_at_start();
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        ASSERT_EQ(chdir(test_data_file("")), 0);
-        char message[512];
-        const bool found = find_data_files(message, sizeof message);
-        if (found) Game_Init(nullptr);
-        ASSERT_EQ(chdir(cwd), 0);
-        ASSERT_TRUE(found) << message;
+        reset_game_state();  // every pool as at program start: the sounds load as in a fresh run
+        load_from_data_dir([] { Game_Init(nullptr); });
         init_game();
         extra_life_val = next_extra_life_awarded = 10000;  // as the title screen leaves them
     }
     void TearDown() override {
         // The sprite records point at frames of this display: release them before it goes.
-        Destroy_BOB(&base_ship.the_BOB);
-        Destroy_BOB(&cBaseFire::master_base_fire);
-        Destroy_BOB(&cSpider::master_spider);
-        Destroy_BOB(&cSpiderFire::master_spider_fire);
-        base_ship.the_BOB = BOB_TYP{};
-        for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
-        for (auto& s : spider) s.the_BOB = BOB_TYP{};
-        for (auto& f : spider_fire) f.the_BOB = BOB_TYP{};
-        cBaseFire::master_base_fire = cSpider::master_spider = cSpiderFire::master_spider_fire = BOB_TYP{};
-        cBaseFire::count = cSpider::count = cSpiderFire::count = -1;
-        demo = DEMO_OFF;
+        release_loaded_actors();
         Game_Shutdown(nullptr);
         plat_test_sound_offline(0);
         plat_test_use_real_input();
-        pools_as_at_start();
+        reset_game_state();
     }
 };
 
@@ -288,7 +254,7 @@ protected:
         test_headless();
         plat_test_sound_offline(44100);
         ASSERT_EQ(DSound_Init(), 1);
-        pools_as_at_start();
+        reset_game_state();
         ASSERT_NE(getcwd(cwd_, sizeof cwd_), nullptr);
         char empty[] = "/tmp/zorblets_no_sounds_XXXXXX";
         ASSERT_NE(mkdtemp(empty), nullptr);
@@ -300,7 +266,7 @@ protected:
         rmdir(dir_.c_str());
         DSound_Shutdown();
         plat_test_sound_offline(0);
-        pools_as_at_start();
+        reset_game_state();
     }
     char cwd_[PATH_MAX];
     std::string dir_;

@@ -3,19 +3,16 @@
 #include <cstring>
 #include <vector>
 
-#include "game/game.h"
-#include "support/headless.h"
+#include "support/game_fixture.h"
 
 namespace zorblets {
 namespace {
 
-class StateKeys : public DisplayTest {
+class StateKeys : public GameTest {
 protected:
     void SetUp() override {
-        DisplayTest::SetUp();
-        ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-        std::memset(backdrop.buffer, 5, 640 * 480);
-        backdrop.attr |= BITMAP_ATTR_LOADED;
+        GameTest::SetUp();
+        make_plain_backdrop();
         plat_test_use_injected_input();
         ASSERT_EQ(DInput_Init(), 1);
         ASSERT_EQ(DI_Init_Keyboard(), 1);
@@ -27,10 +24,8 @@ protected:
     void TearDown() override {
         release_input();
         drain_messages();
-        escape_pressed = 0;
-        init_game();
         Destroy_Bitmap(&backdrop);
-        DisplayTest::TearDown();
+        GameTest::TearDown();
     }
     // A fresh game (or demo) at its first wave, in play.
     static void start_wave(int demo_flag) {

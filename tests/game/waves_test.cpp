@@ -19,9 +19,10 @@ protected:
         spider_fire[i].spider_fire_owner = 0;
         return spider_fire[i];
     }
-    // The first wave of a game, in play, with every spider released and gone.
-    static void last_spider_gone(int first_wave = 1) {
+    // The first wave of a game (or demo), in play, with every spider released and gone.
+    static void last_spider_gone(int first_wave = 1, int demo_flag = DEMO_OFF) {
         init_game();
+        demo = demo_flag;
         wave = first_wave - 1;
         new_wave();
         cSpider::this_wave = 0;
@@ -238,11 +239,7 @@ TEST_F(Waves, TheLastLifeLostInAWaveThatThenEndsAndTheContinue) {
 }
 
 TEST_F(Waves, ADemoEndsAfterItsOneWaveWithNoBonus) {
-    init_game();
-    demo = DEMO_ON;
-    wave = 9;
-    new_wave();
-    cSpider::this_wave = 0;
+    last_spider_gone(10, DEMO_ON);
     score = 3000;
     score_at_last_end_wave = 700;
     frames_until_state_changes(2000);
@@ -254,11 +251,7 @@ TEST_F(Waves, ADemoEndsAfterItsOneWaveWithNoBonus) {
 }
 
 TEST_F(Waves, SpaceEndingADemoInItsLastFramesGoesToTheTitleScreen) {
-    init_game();
-    demo = DEMO_ON;
-    wave = 9;
-    new_wave();
-    cSpider::this_wave = 0;
+    last_spider_gone(10, DEMO_ON);
     end_of_wave_nigh = 3;  // one more frame and the demo's wave would end
     score_at_last_end_wave = 700;
     plat_test_key(DIK_SPACE, true);

@@ -104,9 +104,7 @@ TEST_F(SoundLoader, DamagedVocFilesAreRefused) {
     };
     auto with_length = [good](std::uint32_t length) {
         Bytes b = good;
-        b[27] = static_cast<UCHAR>(length);
-        b[28] = static_cast<UCHAR>(length >> 8);
-        b[29] = static_cast<UCHAR>(length >> 16);
+        put_le(b, 27, 3, length);
         return b;
     };
     const FileCase cases[] = {

@@ -8,15 +8,6 @@
 #include <filesystem>
 #include <iterator>
 
-void put_le16(Bytes& b, size_t at, unsigned v) {
-    b[at] = static_cast<UCHAR>(v);
-    b[at + 1] = static_cast<UCHAR>(v >> 8);
-}
-
-void put_le32(Bytes& b, size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<UCHAR>(v >> (8 * i));
-}
-
 Bytes voc_file(const Bytes& samples, int time_constant, int block_offset) {
     Bytes b(static_cast<size_t>(block_offset), 0);
     std::memcpy(b.data(), "Creative Voice File\x1a", 20);

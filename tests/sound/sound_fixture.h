@@ -10,6 +10,7 @@
 
 #include "engine/sound/sound.h"
 #include "support/headless.h"
+#include "support/le_bytes.h"
 
 using Bytes = std::vector<UCHAR>;
 
@@ -26,9 +27,6 @@ Bytes fmt_chunk(int format_tag, int channels, int rate, int bits);
 Bytes wave_file(const std::vector<Bytes>& chunks);
 // The usual file: fmt (8-bit mono unless told otherwise) then data.
 Bytes wav_file(const Bytes& samples, int rate = 11025, int channels = 1, int bits = 8, int format_tag = 1);
-
-void put_le16(Bytes& b, size_t at, unsigned v);
-void put_le32(Bytes& b, size_t at, std::uint32_t v);
 
 // n samples of one value, and a ramp 0, 1, 2, ... (mod 256).
 Bytes constant_samples(size_t n, UCHAR value);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <span>
 
@@ -19,49 +20,104 @@ int down_frames[] = {8, 9, 10, 11, 12, 13, 14, 15};
 int ok_frames[] = {0, 1, 2, 3, 4, 5};
 int explode_frames[] = {6, 7, 8, 9, 10, 11};
 
-void make_master(BOB_TYP& m, int size_x, int size_y, int frames, int attr, int speed, int colour,
+// A record of the size and frame count of the kind's sheet.
+void make_master(BOB_TYP& m, const AssetFile& sheet, int attr, int speed, int colour,
                  std::initializer_list<std::span<int>> sequences) {
-    Create_BOB(&m, 0, 0, size_x, size_y, frames, attr, DDSCAPS_SYSTEMMEMORY);
+    const SheetGrid& grid = sheet.grid;
+    Create_BOB(&m, 0, 0, grid.frame_w, grid.frame_h, grid.frames(), attr, DDSCAPS_SYSTEMMEMORY);
     m.state = 0;
-    for (int f = 0; f < frames; ++f) DD_Fill_Surface(m.images[f], colour + f);
+    for (int f = 0; f < grid.frames(); ++f) DD_Fill_Surface(m.images[f], colour + f);
     Set_Anim_Speed_BOB(&m, speed);
     int k = 0;
     for (std::span<int> s : sequences) Load_Animation_BOB(&m, k++, static_cast<int>(s.size()), s.data());
 }
 
-// The ship's and the shots' sprite sheets, loaded as the game loads them, and released
-// again afterwards so that every test starts from nothing.
-void load_actors() {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(test_data_file("")), 0);
-    char message[300];
-    ASSERT_TRUE(find_data_files(message, sizeof message)) << message;
-    cBaseFire::count = -1;
-    base_ship.loadBOB();
-    for (auto& f : base_fire) f.loadBOB();
-    ASSERT_EQ(chdir(cwd), 0);
-}
-
-void release_actors() {
-    for (auto& f : base_fire) Destroy_BOB2(f.get_pBOB());
-    // The ship and the master own the frames.
-    Destroy_BOB(base_ship.get_pBOB());
-    Destroy_BOB(&cBaseFire::master_base_fire);
-    base_ship.the_BOB = BOB_TYP{};
-    for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
-    cBaseFire::master_base_fire = BOB_TYP{};
-    cBaseFire::count = -1;
+template <class Pool>
+void reset_pool() {
+    Pool::master_sound = 0;
+    Pool::count = -1;
+    Pool::current_sound = 0;
+    for (auto& member : Pool::members) member.sound = 0;
 }
 
 }  // namespace
 
-void PlainActorsTest::SetUp() {
+void reset_game_state() {
+    game_status = start_title;
+    wave = 0;
+    wave_end_message = 0;
+    initial_wave_selected = 0;
+    player_lives = player_lives_disp = 0;
+    score = score_at_last_end_wave = 0;
+    extra_life_val = next_extra_life_awarded = 0;
+    end_of_wave_nigh = 0;
+    starting_level_description[0] = '\0';
+    pause = PAUSE_OFF;
+    pause_press = PAUSE_PRESSED_NO;
+    demo_start_wait = 0;
+    demo_start_wait_elapsed = 0;
+    demo = DEMO_OFF;
+    escape_pressed = 0;
+
+    cBaseFire::base_fire_currently_alive = 0;
+    cSpider::max_time_before_move = cSpider::max_time_before_fire = cSpider::max_speed = 0;
+    cSpider::descend_speed = cSpider::allowed_onscreen = cSpider::this_wave = cSpider::currently_alive = 0;
+    cSpiderFire::additional_spider_fire_vertical_velocity = cSpiderFire::spider_fire_currently_alive = 0;
+
+    reset_pool<cBaseFireSound>();
+    reset_pool<cSpiderStartSound>();
+    reset_pool<cSpiderLaunchSound>();
+    reset_pool<cSpiderFireSound>();
+    reset_pool<cSpiderHitSound>();
+    base_hit_sound.sound = extra_life_sound.sound = 0;
+}
+
+void load_from_data_dir(const std::function<void()>& load) {
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(test_data_file("")), 0);
+    char message[512];
+    const bool found = find_data_files(message, sizeof message);
+    if (found) load();
+    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_TRUE(found) << message;
+}
+
+void release_loaded_actors() {
+    // The ship and the masters own the frames; the clones only share them.
+    for (BOB_TYP* owner : {base_ship.get_pBOB(), &cBaseFire::master_base_fire, &cSpider::master_spider,
+                           &cSpiderFire::master_spider_fire})
+        Destroy_BOB(owner);
+    base_ship.the_BOB = BOB_TYP{};
+    for (auto& f : base_fire) f.the_BOB = BOB_TYP{};
+    for (auto& s : spider) s.the_BOB = BOB_TYP{};
+    for (auto& f : spider_fire) f.the_BOB = BOB_TYP{};
+    cBaseFire::master_base_fire = cSpider::master_spider = cSpiderFire::master_spider_fire = BOB_TYP{};
+    cBaseFire::count = cSpider::count = cSpiderFire::count = -1;
+}
+
+void make_plain_backdrop() {
+    ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
+    std::memset(backdrop.buffer, PLAIN_BACKDROP_COLOUR, 640 * 480);
+    backdrop.attr |= BITMAP_ATTR_LOADED;
+}
+
+void GameTest::SetUp() {
     DisplayTest::SetUp();
-    make_master(spider_master, 32, 32, 14, 20, 0, SPIDER_COLOUR, {web_frames, flying_frames, dying_frames});
-    make_master(spider_fire_master, 16, 16, 4, 18, 1, SPIDER_FIRE_COLOUR, {fire_frames});
-    make_master(base_fire_master, 8, 16, 16, 20, 1, BASE_FIRE_COLOUR, {up_frames, down_frames});
-    make_master(ship_master, 32, 32, 12, 20, 1, SHIP_COLOUR, {ok_frames, explode_frames});
+    reset_game_state();
+}
+
+void GameTest::TearDown() {
+    reset_game_state();
+    DisplayTest::TearDown();
+}
+
+void PlainActorsTest::SetUp() {
+    GameTest::SetUp();
+    make_master(spider_master, SPIDER_FILE, 20, 0, SPIDER_COLOUR, {web_frames, flying_frames, dying_frames});
+    make_master(spider_fire_master, SPIDER_FIRE_FILE, 18, 1, SPIDER_FIRE_COLOUR, {fire_frames});
+    make_master(base_fire_master, BASE_FIRE_FILE, 20, 1, BASE_FIRE_COLOUR, {up_frames, down_frames});
+    make_master(ship_master, BASE_SHIP_FILE, 20, 1, SHIP_COLOUR, {ok_frames, explode_frames});
     for (auto& s : spider) Clone_BOB(&spider_master, s.get_pBOB());
     for (auto& f : spider_fire) Clone_BOB(&spider_fire_master, f.get_pBOB());
     for (auto& f : base_fire) Clone_BOB(&base_fire_master, f.get_pBOB());
@@ -69,9 +125,7 @@ void PlainActorsTest::SetUp() {
     Set_Vel_BOB(base_ship.get_pBOB(), 6, 6);
     const bool whole_frames = scope_ == Scope::whole_frames;
     if (whole_frames) {
-        ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-        std::memset(backdrop.buffer, 5, 640 * 480);
-        backdrop.attr |= BITMAP_ATTR_LOADED;
+        make_plain_backdrop();
         plat_test_use_injected_input();
         DInput_Init();
         DI_Init_Keyboard();
@@ -83,12 +137,6 @@ void PlainActorsTest::SetUp() {
     wave = 5;
     cSpider::setWaveVariables(wave);
     cSpiderFire::setWaveVariables(wave);
-    if (whole_frames) {
-        cSpider::currently_alive = 0;
-        cSpiderFire::spider_fire_currently_alive = 0;
-        cBaseFire::base_fire_currently_alive = 0;
-        end_of_wave_nigh = 0;
-    }
     game_status = in_progress;
     DD_Fill_Surface(lpddsback, 0);
 }
@@ -104,8 +152,7 @@ void PlainActorsTest::TearDown() {
         release_input();
         Destroy_Bitmap(&backdrop);
     }
-    demo = DEMO_OFF;
-    DisplayTest::TearDown();
+    GameTest::TearDown();
 }
 
 void PlainActorsTest::place(cBOB& actor, int state, int x, int y, int xv, int yv) {
@@ -144,7 +191,7 @@ int PlainActorsTest::active_spiders() {
 }
 
 void LoadedShipTest::SetUp() {
-    DisplayTest::SetUp();
+    GameTest::SetUp();
     plat_test_use_injected_input();
     ASSERT_EQ(DInput_Init(), 1);
     ASSERT_EQ(DI_Init_Keyboard(), 1);
@@ -154,39 +201,35 @@ void LoadedShipTest::SetUp() {
 
     plat_test_sound_offline(11025);
     ASSERT_EQ(DSound_Init(), 1);
-    fire_sound = Load_VOC(test_data_file("base_fire.voc"));
+    fire_sound = Load_VOC(test_data_file(BASE_FIRE_SOUND_FILE.name));
     ASSERT_GE(fire_sound, 0);
     for (auto& s : base_fire_sound) s.sound = fire_sound;
-    hit_sound = Load_VOC(test_data_file("base_hit.voc"));
+    hit_sound = Load_VOC(test_data_file(BASE_HIT_SOUND_FILE.name));
     base_hit_sound.sound = hit_sound;
 
-    ASSERT_EQ(Create_Bitmap(&backdrop, 0, 0, 640, 480), 1);
-    std::memset(backdrop.buffer, 5, 640 * 480);
-    backdrop.attr |= BITMAP_ATTR_LOADED;
-    load_actors();
+    make_plain_backdrop();
+    // The ship's and the shots' sheets, loaded as the game loads them.
+    load_from_data_dir([] {
+        cBaseFire::count = -1;
+        base_ship.loadBOB();
+        for (auto& f : base_fire) f.loadBOB();
+    });
 
     std::srand(1);
     init_game();
     game_status = in_progress;
-    end_of_wave_nigh = 0;
     player_lives_disp = player_lives;
-    cSpider::this_wave = 1000;  // the wave never runs out...
-    cSpider::allowed_onscreen = 0;
-    cSpider::currently_alive = 0;  // ...and wave 0 releases no spider
+    cSpider::this_wave = 1000;  // the wave never runs out, and wave 0 releases no spider
     extra_life_val = next_extra_life_awarded = 1000000;
 }
 
 void LoadedShipTest::TearDown() {
-    release_actors();
-    cSpider::this_wave = 0;
-    demo = DEMO_OFF;
-    for (auto& s : base_fire_sound) s.sound = 0;
-    base_hit_sound.sound = 0;
+    release_loaded_actors();
     release_input();
     DSound_Shutdown();
     plat_test_sound_offline(0);
     Destroy_Bitmap(&backdrop);
-    DisplayTest::TearDown();
+    GameTest::TearDown();
 }
 
 }  // namespace zorblets

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 
 #include "game/game.h"
 #include "support/headless.h"
@@ -25,16 +26,43 @@ unsigned seed_where(int m, Test test) {
     }
 }
 
+// Every value of the game's state as at program start: the game's globals, the actors'
+// class-wide numbers and the sound pools with their ids. Sprite records are left to the
+// fixtures that make them.
+void reset_game_state();
+
+// Runs load in the build's data directory once find_data_files has chosen it, as the
+// program's start-up does, and goes back to the working directory.
+void load_from_data_dir(const std::function<void()>& load);
+
+// Releases the sprite records that loading from the sheets made (the ship and the masters
+// own the frames, the clones only share them), leaving every record empty and the counts
+// as at program start.
+void release_loaded_actors();
+
+// The backdrop as a plain picture of colour PLAIN_BACKDROP_COLOUR, standing in for the
+// loaded one; released with Destroy_Bitmap(&backdrop).
+inline constexpr int PLAIN_BACKDROP_COLOUR = 5;
+void make_plain_backdrop();
+
+// The display opened headless and the game's state as at program start, before each test and
+// again after it, so that no test sees what another one left.
+class GameTest : public DisplayTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 // The actors with the records that loading gives them (plain coloured frames instead of
 // pictures), and a game in progress at wave 5.
-class PlainActorsTest : public DisplayTest {
+class PlainActorsTest : public GameTest {
 protected:
     // What a fixture brings up besides the actors and the game.
     enum class Scope {
         // Nothing: the routines under test neither draw the backdrop nor read input.
         actors_only,
-        // A backdrop of colour 5, injected input, the next extra life at 10000 and no actor
-        // counted alive, so that whole frames can run.
+        // A backdrop of colour 5, injected input and the next extra life at 10000, so that
+        // whole frames can run.
         whole_frames,
     };
 
@@ -64,7 +92,7 @@ private:
 // A game in progress in a wave that neither releases spiders nor ends, with the ship and its
 // shots loaded from their sheets, injected input and a silent sound table that records what
 // plays.
-class LoadedShipTest : public DisplayTest {
+class LoadedShipTest : public GameTest {
 protected:
     void SetUp() override;
     void TearDown() override;

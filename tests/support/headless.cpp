@@ -14,6 +14,13 @@ void test_headless() {
     plat_test_use_virtual_clock(1000, 1);
 }
 
+void distinct_palette() {
+    PALETTEENTRY p[256];
+    for (int i = 0; i < 256; ++i)
+        p[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i / 2), PC_NOCOLLAPSE};
+    Set_Palette(p);
+}
+
 void DisplayTest::SetUp() {
     test_headless();
     ASSERT_EQ(DD_Init(640, 480, 8), 1);

@@ -16,6 +16,10 @@ protected:
     void TearDown() override;
 };
 
+// Sets a palette in which every entry has its own colour, entry i being (i, 255 - i, i / 2),
+// so that every colour index draws as exactly that index.
+void distinct_palette();
+
 // Releases every input device and the input object, drops any input tap and goes back to
 // real devices: what each test that brought input up does afterwards.
 void release_input();

@@ -12,10 +12,6 @@ std::vector<uint8_t> read_data_file(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-uint32_t le16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | b.at(at + 1) << 8; }
-
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) { return le16(b, at) | le16(b, at + 2) << 16; }
-
 Picture decode_bmp(const std::vector<uint8_t>& file) {
     if (file.size() < 54) return Picture(0, 0);
     const int width = static_cast<int>(le32(file, 18)), height = static_cast<int>(le32(file, 22));
@@ -31,7 +27,7 @@ Picture decode_bmp(const std::vector<uint8_t>& file) {
 
 std::vector<uint8_t> voc_samples(const std::vector<uint8_t>& file) {
     const size_t block = le16(file, 20);
-    const size_t length = file.at(block + 1) | file.at(block + 2) << 8 | file.at(block + 3) << 16;
+    const size_t length = le24(file, block + 1);
     if (length < 2 || block + 4 + length > file.size()) return {};
     return {file.begin() + static_cast<std::ptrdiff_t>(block + 6),
             file.begin() + static_cast<std::ptrdiff_t>(block + 4 + length)};

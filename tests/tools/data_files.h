@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/bytes.h"
 #include "tools/art.h"
 
 std::vector<uint8_t> read_data_file(const std::string& name);
-
-uint32_t le16(const std::vector<uint8_t>& b, size_t at);
-uint32_t le32(const std::vector<uint8_t>& b, size_t at);
 
 // Width, height and palette indices top row first, taken from the file's headers and its
 // last biSizeImage bytes, as the engine takes them. An empty picture when the file is short.

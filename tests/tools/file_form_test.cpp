@@ -4,36 +4,59 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "data_files.h"
 #include "tools/assets.h"
 
 namespace {
 
+using namespace zorblets;
+
 struct BmpCase {
     const char* name;
     int width, height;
 };
 
-// Sheets: columns x (frame width + 1) + 1 rounded up to a multiple of 4, rows x (height + 1) + 1.
-constexpr BmpCase pictures[] = {
-    {"backdrop.bmp", 640, 480}, {"base_ship.bmp", 200, 67},  {"base_fire.bmp", 76, 35},
-    {"spider.bmp", 232, 100},   {"spider_fire.bmp", 72, 18},
-};
+// Every picture of the game's table: the backdrop fills the screen; a sheet is its columns x
+// (frame width + 1) + 1 wide, rounded up to a multiple of 4, and rows x (height + 1) + 1 high.
+std::vector<BmpCase> pictures() {
+    std::vector<BmpCase> out;
+    for (const AssetFile* file : ASSET_FILES) {
+        const SheetGrid& g = file->grid;
+        if (file->kind == AssetKind::picture) out.push_back({file->name, 640, 480});
+        if (file->kind == AssetKind::sheet)
+            out.push_back(
+                {file->name, (g.columns() * (g.frame_w + 1) + 1 + 3) / 4 * 4, g.rows() * (g.frame_h + 1) + 1});
+    }
+    return out;
+}
 
 struct VocCase {
-    const char* name;
+    const AssetFile& file;
     double min_seconds, max_seconds;
 };
 
 constexpr VocCase sounds[] = {
-    {"base_hit.voc", 0.8, 1.4},     {"extra_life.voc", 0.4, 1.0},     {"base_fire.voc", 0.1, 0.2},
-    {"spider_start.voc", 0.2, 0.6}, {"spider_launch.voc", 0.25, 0.8}, {"spider_fire.voc", 0.04, 0.15},
-    {"spider_hit.voc", 0.15, 0.6},
+    {BASE_HIT_SOUND_FILE, 0.8, 1.4},     {EXTRA_LIFE_SOUND_FILE, 0.4, 1.0},     {BASE_FIRE_SOUND_FILE, 0.1, 0.2},
+    {SPIDER_START_SOUND_FILE, 0.2, 0.6}, {SPIDER_LAUNCH_SOUND_FILE, 0.25, 0.8}, {SPIDER_FIRE_SOUND_FILE, 0.04, 0.15},
+    {SPIDER_HIT_SOUND_FILE, 0.15, 0.6},
 };
 
+TEST(DataFiles, EveryPictureAndSoundOfTheTableHasItsCase) {
+    EXPECT_EQ(pictures().size(), 5u);
+    for (const AssetFile* file : ASSET_FILES) {
+        const auto its_case = [&](const VocCase& c) { return &c.file == file; };
+        if (file->kind != AssetKind::sound) continue;
+        EXPECT_TRUE(std::any_of(std::begin(sounds), std::end(sounds), its_case)) << file->name;
+    }
+}
+
 TEST(BmpFiles, HaveTheEngineForm) {
-    for (const BmpCase& c : pictures) {
+    for (const BmpCase& c : pictures()) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> f = read_data_file(c.name);
         const size_t pixels = static_cast<size_t>(c.width) * c.height;
@@ -56,7 +79,7 @@ TEST(BmpFiles, HaveTheEngineForm) {
 
 TEST(BmpFiles, ShareTheMasterPalette) {
     const Palette& pal = master_palette();
-    for (const BmpCase& c : pictures) {
+    for (const BmpCase& c : pictures()) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> f = read_data_file(c.name);
         ASSERT_GE(f.size(), 1078u);
@@ -80,15 +103,15 @@ TEST(BmpFiles, StoreTheBottomRowFirst) {
 
 TEST(VocFiles, HaveTheEngineForm) {
     for (const VocCase& c : sounds) {
-        SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> f = read_data_file(c.name);
+        SCOPED_TRACE(c.file.name);
+        const std::vector<uint8_t> f = read_data_file(c.file.name);
         ASSERT_GT(f.size(), 32u);
         EXPECT_EQ(std::memcmp(f.data(), "Creative Voice File\x1A", 20), 0);
         EXPECT_EQ(le16(f, 20), 26u);  // first block offset
         EXPECT_EQ(le16(f, 22), 0x010Au);
         EXPECT_EQ(le16(f, 24), 0x1129u);  // ~version + 0x1234
         EXPECT_EQ(f[26], 1);              // sound data
-        const size_t length = f[27] | f[28] << 8 | f[29] << 16;
+        const size_t length = le24(f, 27);
         EXPECT_EQ(f.size(), 26 + 4 + length + 1) << "one block, then the terminator";
         EXPECT_EQ(f[30], 165);  // time constant: 1000000 / 91 = 10989 per second
         EXPECT_EQ(f[31], 0);    // unpacked 8-bit
@@ -98,8 +121,8 @@ TEST(VocFiles, HaveTheEngineForm) {
 
 TEST(VocFiles, SoundsHaveTheirLengthsAndLevels) {
     for (const VocCase& c : sounds) {
-        SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> s = voc_samples(read_data_file(c.name));
+        SCOPED_TRACE(c.file.name);
+        const std::vector<uint8_t> s = voc_samples(read_data_file(c.file.name));
         ASSERT_FALSE(s.empty());
         const double seconds = static_cast<double>(s.size()) / SAMPLE_RATE;
         EXPECT_GE(seconds, c.min_seconds);
@@ -117,8 +140,8 @@ TEST(VocFiles, SoundsHaveTheirLengthsAndLevels) {
 TEST(VocFiles, SoundsStartAndEndOnTheCentreLine) {
     const size_t ms = SAMPLE_RATE / 1000;
     for (const VocCase& c : sounds) {
-        SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> s = voc_samples(read_data_file(c.name));
+        SCOPED_TRACE(c.file.name);
+        const std::vector<uint8_t> s = voc_samples(read_data_file(c.file.name));
         ASSERT_GT(s.size(), 2 * ms);
         EXPECT_NEAR(s.front(), 128, 1);
         EXPECT_NEAR(s.back(), 128, 1);
@@ -131,23 +154,33 @@ TEST(VocFiles, SoundsStartAndEndOnTheCentreLine) {
 
 TEST(Generator, FilesAreWhatItMakesNow) {
     for (const Asset& asset : assets) {
-        SCOPED_TRACE(asset.name);
-        EXPECT_TRUE(read_data_file(asset.name) == asset.make()) << "stale or damaged file";
+        SCOPED_TRACE(asset.file.name);
+        EXPECT_TRUE(read_data_file(asset.file.name) == asset.make()) << "stale or damaged file";
     }
 }
 
 TEST(Generator, MakesTheSameBytesEveryTime) {
-    for (const Asset& asset : assets) EXPECT_TRUE(asset.make() == asset.make()) << asset.name;
+    for (const Asset& asset : assets) EXPECT_TRUE(asset.make() == asset.make()) << asset.file.name;
 }
 
-TEST(Generator, WritesEveryFileTheGameLoads) {
-    constexpr const char* game_files[] = {"backdrop.bmp",     "base_ship.bmp",     "base_fire.bmp",   "spider.bmp",
-                                          "spider_fire.bmp",  "base_hit.voc",      "extra_life.voc",  "base_fire.voc",
-                                          "spider_start.voc", "spider_launch.voc", "spider_fire.voc", "spider_hit.voc"};
-    for (const char* name : game_files)
-        EXPECT_TRUE(std::any_of(assets.begin(), assets.end(), [&](const Asset& a) {
-            return std::strcmp(a.name, name) == 0;
-        })) << name;
+TEST(Generator, TheBuildListsEveryFileOfTheTable) {
+    // The build's list of the files it generates, which it reads out of the table's source.
+    std::vector<std::string> listed;
+    std::istringstream words(ZORBLETS_ASSET_NAMES);
+    for (std::string w; words >> w;) listed.push_back(w);
+    std::vector<std::string> table;
+    for (const AssetFile* file : ASSET_FILES) table.emplace_back(file->name);
+    EXPECT_EQ(listed, table);
+}
+
+TEST(Generator, TableNamesAreDistinctAndEndAsTheirKind) {
+    std::set<std::string> seen;
+    for (const AssetFile* file : ASSET_FILES) {
+        const std::string name = file->name;
+        EXPECT_TRUE(seen.insert(name).second) << name << " twice";
+        const char* ending = file->kind == AssetKind::sound ? ".voc" : ".bmp";
+        EXPECT_TRUE(name.size() > 4 && name.ends_with(ending)) << name;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data_files.h"
 #include "engine/display/display.h"
 #include "engine/platform/platform_audio.h"
 #include "engine/sound/sound.h"
@@ -13,23 +14,16 @@
 
 namespace {
 
-struct PictureCase {
-    const char* name;
-    Picture (*make)();
-};
-
-constexpr PictureCase pictures[] = {{"backdrop.bmp", make_backdrop},
-                                    {"base_ship.bmp", make_base_ship_sheet},
-                                    {"base_fire.bmp", make_base_fire_sheet},
-                                    {"spider.bmp", make_spider_sheet},
-                                    {"spider_fire.bmp", make_spider_fire_sheet}};
+using zorblets::AssetKind;
 
 TEST(EngineLoaders, ReadEveryPicture) {
     const Palette& pal = master_palette();
-    for (const PictureCase& c : pictures) {
-        SCOPED_TRACE(c.name);
-        const Picture pic = c.make();
-        ASSERT_EQ(Load_Bitmap_File(&bitmap8bit, test_data_file(c.name)), 1);
+    for (const Asset& asset : assets) {
+        if (asset.file.kind == AssetKind::sound) continue;
+        SCOPED_TRACE(asset.file.name);
+        const Picture pic = decode_bmp(asset.make());
+        ASSERT_GT(pic.width, 0);
+        ASSERT_EQ(Load_Bitmap_File(&bitmap8bit, test_data_file(asset.file.name)), 1);
         EXPECT_EQ(+bitmap8bit.bitmapinfoheader.biWidth, pic.width);
         EXPECT_EQ(+bitmap8bit.bitmapinfoheader.biHeight, pic.height);
         EXPECT_EQ(+bitmap8bit.bitmapinfoheader.biBitCount, 8);
@@ -69,23 +63,14 @@ protected:
     }
 };
 
-struct SoundCase {
-    const char* name;
-    std::vector<uint8_t> (*make)();
-};
-
-constexpr SoundCase sounds[] = {
-    {"base_hit.voc", make_base_hit_sound},           {"extra_life.voc", make_extra_life_sound},
-    {"base_fire.voc", make_base_fire_sound},         {"spider_start.voc", make_spider_start_sound},
-    {"spider_launch.voc", make_spider_launch_sound}, {"spider_fire.voc", make_spider_fire_sound},
-    {"spider_hit.voc", make_spider_hit_sound}};
-
 TEST_F(EngineSoundLoader, ReadsEverySound) {
     int expected_id = 0;
-    for (const SoundCase& c : sounds) {
-        SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> samples = c.make();
-        const int id = Load_VOC(test_data_file(c.name));
+    for (const Asset& asset : assets) {
+        if (asset.file.kind != AssetKind::sound) continue;
+        SCOPED_TRACE(asset.file.name);
+        const std::vector<uint8_t> samples = voc_samples(asset.make());
+        ASSERT_FALSE(samples.empty());
+        const int id = Load_VOC(test_data_file(asset.file.name));
         ASSERT_EQ(id, expected_id++) << "loaded into the next free slot";
         EXPECT_EQ(sound_fx[id].rate, 10989) << "time constant 165";
         EXPECT_EQ(sound_fx[id].size, static_cast<int>(samples.size()) + 2) << "the block length";

@@ -100,22 +100,16 @@ TEST(Palette, RampsKeepOutOfTheNamedIndicesAndEachOther) {
 TEST(Palette, PicturesUseNoNamedIndexButBlackAndTheWeb) {
     std::set<int> named;
     for (const NamedColour& c : named_colours) named.insert(c.index);
-    struct Case {
-        const char* name;
-        std::set<int> allowed;
-    };
-    const Case cases[] = {{"backdrop.bmp", {0}},
-                          {"base_ship.bmp", {0}},
-                          {"base_fire.bmp", {0}},
-                          {"spider.bmp", {0, WEB_COLOUR}},
-                          {"spider_fire.bmp", {0}}};
-    for (const Case& c : cases) {
-        const Picture pic = decode_bmp(read_data_file(c.name));
-        ASSERT_GT(pic.width, 0) << c.name;
+    for (const zorblets::AssetFile* file : zorblets::ASSET_FILES) {
+        if (file->kind == zorblets::AssetKind::sound) continue;
+        // Only the enemies' sheet draws their web.
+        const std::set<int> allowed = file == &zorblets::SPIDER_FILE ? std::set<int>{0, WEB_COLOUR} : std::set<int>{0};
+        const Picture pic = decode_bmp(read_data_file(file->name));
+        ASSERT_GT(pic.width, 0) << file->name;
         std::set<int> found;
         for (uint8_t v : pic.pixels)
-            if (named.count(v) && !c.allowed.count(v)) found.insert(v);
-        EXPECT_TRUE(found.empty()) << c.name << " uses named index " << *found.begin();
+            if (named.count(v) && !allowed.count(v)) found.insert(v);
+        EXPECT_TRUE(found.empty()) << file->name << " uses named index " << *found.begin();
     }
 }
 

@@ -9,21 +9,19 @@
 
 namespace {
 
-struct SheetCase {
-    const char* name;
-    int frame_w, frame_h;
-    std::vector<int> frames_per_row;  // used cells from the left of each row
-};
+using namespace zorblets;
 
-const SheetCase sheets[] = {
-    {"base_ship.bmp", 32, 32, {6, 6}},
-    {"base_fire.bmp", 8, 16, {8, 8}},
-    {"spider.bmp", 32, 32, {4, 3, 7}},
-    {"spider_fire.bmp", 16, 16, {4}},
-};
+// The sheets of the game's table.
+std::vector<const AssetFile*> sheets() {
+    std::vector<const AssetFile*> out;
+    for (const AssetFile* file : ASSET_FILES)
+        if (file->kind == AssetKind::sheet) out.push_back(file);
+    return out;
+}
 
 // A cell's pixels, as Load_Frame_BOB copies them: (cx (w + 1) + 1, cy (h + 1) + 1), w x h.
-Picture cell(const Picture& sheet, int w, int h, int cx, int cy) {
+Picture cell(const Picture& sheet, const SheetGrid& grid, int cx, int cy) {
+    const int w = grid.frame_w, h = grid.frame_h;
     Picture out(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.set(x, y, sheet.get(cx * (w + 1) + 1 + x, cy * (h + 1) + 1 + y));
@@ -31,14 +29,11 @@ Picture cell(const Picture& sheet, int w, int h, int cx, int cy) {
 }
 
 // Frame n of a sheet, numbered as the game loads them: row by row, left to right.
-Picture frame(const char* name, int n) {
-    for (const SheetCase& s : sheets) {
-        if (std::string(s.name) != name) continue;
-        const Picture sheet = decode_bmp(read_data_file(name));
-        for (int row = 0; row < static_cast<int>(s.frames_per_row.size()); ++row) {
-            if (n < s.frames_per_row[row]) return cell(sheet, s.frame_w, s.frame_h, n, row);
-            n -= s.frames_per_row[row];
-        }
+Picture frame(const AssetFile& file, int n) {
+    const Picture sheet = decode_bmp(read_data_file(file.name));
+    for (int row = 0; row < file.grid.rows(); ++row) {
+        if (n < file.grid.row_frames[row]) return cell(sheet, file.grid, n, row);
+        n -= file.grid.row_frames[row];
     }
     return Picture(0, 0);
 }
@@ -55,17 +50,18 @@ double brightness(const Picture& pic) {
 }
 
 TEST(Sheets, BordersPaddingAndUnusedCellsAreTransparent) {
-    for (const SheetCase& s : sheets) {
-        SCOPED_TRACE(s.name);
-        const Picture sheet = decode_bmp(read_data_file(s.name));
+    ASSERT_EQ(sheets().size(), 4u);
+    for (const AssetFile* file : sheets()) {
+        SCOPED_TRACE(file->name);
+        const SheetGrid& g = file->grid;
+        const Picture sheet = decode_bmp(read_data_file(file->name));
         ASSERT_GT(sheet.width, 0);
-        ASSERT_EQ(sheet.height, static_cast<int>(s.frames_per_row.size()) * (s.frame_h + 1) + 1);
+        ASSERT_EQ(sheet.height, g.rows() * (g.frame_h + 1) + 1);
         for (int y = 0; y < sheet.height; ++y)
             for (int x = 0; x < sheet.width; ++x) {
-                const int cx = (x - 1) / (s.frame_w + 1), cy = (y - 1) / (s.frame_h + 1);
-                const bool border = x % (s.frame_w + 1) == 0 || y % (s.frame_h + 1) == 0;
-                const bool used =
-                    !border && cy < static_cast<int>(s.frames_per_row.size()) && cx < s.frames_per_row[cy];
+                const int cx = (x - 1) / (g.frame_w + 1), cy = (y - 1) / (g.frame_h + 1);
+                const bool border = x % (g.frame_w + 1) == 0 || y % (g.frame_h + 1) == 0;
+                const bool used = !border && cy < g.rows() && cx < g.row_frames[cy];
                 if (!used) {
                     ASSERT_EQ(sheet.get(x, y), 0) << "at (" << x << ", " << y << ")";
                 }
@@ -73,44 +69,47 @@ TEST(Sheets, BordersPaddingAndUnusedCellsAreTransparent) {
     }
 }
 
-TEST(Sheets, FramesKeepOutOfTheColumnAndRowTheEngineNeverShows) {
-    for (const SheetCase& s : sheets) {
-        SCOPED_TRACE(s.name);
-        const Picture sheet = decode_bmp(read_data_file(s.name));
-        for (int cy = 0; cy < static_cast<int>(s.frames_per_row.size()); ++cy)
-            for (int cx = 0; cx < s.frames_per_row[cy]; ++cx) {
-                const Picture f = cell(sheet, s.frame_w, s.frame_h, cx, cy);
-                for (int i = 0; i < s.frame_h; ++i) EXPECT_EQ(f.get(s.frame_w - 1, i), 0) << cx << "," << cy;
-                for (int i = 0; i < s.frame_w; ++i) EXPECT_EQ(f.get(i, s.frame_h - 1), 0) << cx << "," << cy;
+// Runs check(grid, frame) on every frame of every sheet, its sheet and cell in the trace.
+template <class Check>
+void for_each_frame(Check check) {
+    for (const AssetFile* file : sheets()) {
+        SCOPED_TRACE(file->name);
+        const SheetGrid& g = file->grid;
+        const Picture sheet = decode_bmp(read_data_file(file->name));
+        for (int cy = 0; cy < g.rows(); ++cy)
+            for (int cx = 0; cx < g.row_frames[cy]; ++cx) {
+                SCOPED_TRACE(testing::Message() << "frame in cell " << cx << "," << cy);
+                check(g, cell(sheet, g, cx, cy));
             }
     }
 }
 
+TEST(Sheets, FramesKeepOutOfTheColumnAndRowTheEngineNeverShows) {
+    for_each_frame([](const SheetGrid& g, const Picture& f) {
+        for (int i = 0; i < g.frame_h; ++i) EXPECT_EQ(f.get(g.frame_w - 1, i), 0) << "row " << i;
+        for (int i = 0; i < g.frame_w; ++i) EXPECT_EQ(f.get(i, g.frame_h - 1), 0) << "column " << i;
+    });
+}
+
 TEST(Sheets, EveryFrameIsDrawnOnATransparentBackground) {
-    for (const SheetCase& s : sheets) {
-        SCOPED_TRACE(s.name);
-        const Picture sheet = decode_bmp(read_data_file(s.name));
-        for (int cy = 0; cy < static_cast<int>(s.frames_per_row.size()); ++cy)
-            for (int cx = 0; cx < s.frames_per_row[cy]; ++cx) {
-                const Picture f = cell(sheet, s.frame_w, s.frame_h, cx, cy);
-                const int area = s.frame_w * s.frame_h;
-                EXPECT_GT(opaque(f), area / 50) << "frame in cell " << cx << "," << cy << " is (nearly) empty";
-                EXPECT_LT(opaque(f), area * 3 / 4) << "frame in cell " << cx << "," << cy << " is a block";
-            }
-    }
+    for_each_frame([](const SheetGrid& g, const Picture& f) {
+        const int area = g.frame_w * g.frame_h;
+        EXPECT_GT(opaque(f), area / 50) << "(nearly) empty";
+        EXPECT_LT(opaque(f), area * 3 / 4) << "a block";
+    });
 }
 
 TEST(Sheets, NeighbouringFramesOfEachAnimationDiffer) {
     struct Sequence {
-        const char* sheet;
+        const AssetFile& sheet;
         int first, last;
     };
-    constexpr Sequence sequences[] = {{"base_ship.bmp", 0, 5},  {"base_ship.bmp", 6, 11}, {"base_fire.bmp", 0, 7},
-                                      {"base_fire.bmp", 8, 15}, {"spider.bmp", 0, 3},     {"spider.bmp", 4, 6},
-                                      {"spider.bmp", 7, 13},    {"spider_fire.bmp", 0, 3}};
+    constexpr Sequence sequences[] = {{BASE_SHIP_FILE, 0, 5},  {BASE_SHIP_FILE, 6, 11}, {BASE_FIRE_FILE, 0, 7},
+                                      {BASE_FIRE_FILE, 8, 15}, {SPIDER_FILE, 0, 3},     {SPIDER_FILE, 4, 6},
+                                      {SPIDER_FILE, 7, 13},    {SPIDER_FIRE_FILE, 0, 3}};
     for (const Sequence& seq : sequences)
         for (int i = seq.first; i < seq.last; ++i)
-            EXPECT_NE(frame(seq.sheet, i).pixels, frame(seq.sheet, i + 1).pixels) << seq.sheet << " frame " << i;
+            EXPECT_NE(frame(seq.sheet, i).pixels, frame(seq.sheet, i + 1).pixels) << seq.sheet.name << " frame " << i;
 }
 
 // The column of a bolt frame with the most opaque pixels.
@@ -126,8 +125,8 @@ int bolt_column(const Picture& bolt) {
 
 TEST(BaseShip, BarrelsStandWhereTheShotsLeave) {
     // The game launches the shots at the ship's x - 1 and x + 25.
-    const int bolt = bolt_column(frame("base_fire.bmp", 0));
-    const Picture ship = frame("base_ship.bmp", 0);
+    const int bolt = bolt_column(frame(BASE_FIRE_FILE, 0));
+    const Picture ship = frame(BASE_SHIP_FILE, 0);
     for (int barrel : {-1 + bolt, 25 + bolt}) {
         int top = 0;
         while (top < ship.height && !ship.get(barrel, top)) ++top;
@@ -153,14 +152,14 @@ TEST(BaseShip, MuzzleFlashesFollowTheFiringOrder) {
     };
     constexpr Case cases[] = {{0, false, false}, {1, true, false}, {3, false, true}, {5, false, false}};
     for (const Case& c : cases) {
-        const Picture f = frame("base_ship.bmp", c.frame);
+        const Picture f = frame(BASE_SHIP_FILE, c.frame);
         EXPECT_EQ(flame_pixels(f, 0, 16) > 8, c.left) << "frame " << c.frame;
         EXPECT_EQ(flame_pixels(f, 16, 32) > 8, c.right) << "frame " << c.frame;
     }
 }
 
 TEST(BaseShip, ExplosionFramesBurn) {
-    for (int i = 6; i <= 11; ++i) EXPECT_GT(flame_pixels(frame("base_ship.bmp", i), 0, 32), 60) << i;
+    for (int i = 6; i <= 11; ++i) EXPECT_GT(flame_pixels(frame(BASE_SHIP_FILE, i), 0, 32), 60) << i;
 }
 
 // Mean row of a frame's brightest colours, and its mean red minus blue.
@@ -181,7 +180,7 @@ double warmth(const Picture& f) {
 
 TEST(BaseFire, RisingBoltsPointUpAndFallingOnesDownInHotterColours) {
     for (int i = 0; i < 8; ++i) {
-        const Picture up = frame("base_fire.bmp", i), down = frame("base_fire.bmp", 8 + i);
+        const Picture up = frame(BASE_FIRE_FILE, i), down = frame(BASE_FIRE_FILE, 8 + i);
         EXPECT_LT(head_row(up), 7.5) << "rising frame " << i;
         EXPECT_GT(head_row(down), 7.5) << "falling frame " << 8 + i;
         EXPECT_LT(warmth(up), 0) << "rising frame " << i;
@@ -191,7 +190,7 @@ TEST(BaseFire, RisingBoltsPointUpAndFallingOnesDownInHotterColours) {
 
 TEST(Spider, HangsFromTheWebColumnOnlyWhileDescending) {
     for (int i = 0; i < 14; ++i) {
-        const Picture f = frame("spider.bmp", i);
+        const Picture f = frame(SPIDER_FILE, i);
         if (i < 4) {
             for (int y = 0; y < 4; ++y) EXPECT_EQ(f.get(WEB_COLUMN, y), WEB_COLOUR) << "frame " << i << " row " << y;
             int y = 0;
@@ -204,22 +203,22 @@ TEST(Spider, HangsFromTheWebColumnOnlyWhileDescending) {
 }
 
 TEST(Spider, DyingFramesFade) {
-    EXPECT_LT(brightness(frame("spider.bmp", 13)), brightness(frame("spider.bmp", 9)) / 2);
-    EXPECT_LT(opaque(frame("spider.bmp", 13)), opaque(frame("spider.bmp", 7)) / 2);
+    EXPECT_LT(brightness(frame(SPIDER_FILE, 13)), brightness(frame(SPIDER_FILE, 9)) / 2);
+    EXPECT_LT(opaque(frame(SPIDER_FILE, 13)), opaque(frame(SPIDER_FILE, 7)) / 2);
     for (int i = 9; i < 13; ++i)
-        EXPECT_GE(brightness(frame("spider.bmp", i)), brightness(frame("spider.bmp", i + 1))) << i;
+        EXPECT_GE(brightness(frame(SPIDER_FILE, i)), brightness(frame(SPIDER_FILE, i + 1))) << i;
 }
 
 TEST(SpiderFire, OrbSwellsAndShrinks) {
-    const int sizes[] = {opaque(frame("spider_fire.bmp", 0)), opaque(frame("spider_fire.bmp", 1)),
-                         opaque(frame("spider_fire.bmp", 2)), opaque(frame("spider_fire.bmp", 3))};
+    const int sizes[] = {opaque(frame(SPIDER_FIRE_FILE, 0)), opaque(frame(SPIDER_FIRE_FILE, 1)),
+                         opaque(frame(SPIDER_FIRE_FILE, 2)), opaque(frame(SPIDER_FIRE_FILE, 3))};
     EXPECT_LT(sizes[0], sizes[1]);
     EXPECT_LT(sizes[1], sizes[2]);
     EXPECT_LT(sizes[3], sizes[2]);
 }
 
 TEST(Backdrop, GroundIsDarkAndTheStatusBandPlain) {
-    const Picture backdrop = decode_bmp(read_data_file("backdrop.bmp"));
+    const Picture backdrop = decode_bmp(read_data_file(BACKDROP_FILE.name));
     ASSERT_EQ(backdrop.height, 480);
     double ground = 0;
     for (int y = 360; y < 456; ++y)
