@@ -122,7 +122,7 @@ try {
       await sleep(250);
       playing = await browser.canvasPixels();
     } while (differing(playing, title, 4) < 100000 && Date.now() < until);
-    await sleep(500);
+    await sleep(2000);  // the wave's own start
     fs.writeFileSync(path.join(shots, 'playing.png'), await browser.screenshot());
     expect(differing(playing, title, 4) >= 100000, 'the picture is still the title screen');
     const audio = await browser.evaluate(
@@ -134,7 +134,8 @@ try {
 
   await check('Z and X steer the cannon', async () => {
     // The cannon's strip is the bottom of the play area, above the status line.
-    const strip = (x, y) => !(y >= 400 && y < 455);
+    const outsideStrip = (x, y) => !(y >= 400 && y < 455);
+    const start = await browser.canvasPixels();
     await browser.key('KeyX', 'keyDown');
     await sleep(1200);
     await browser.key('KeyX', 'keyUp');
@@ -143,7 +144,21 @@ try {
     await sleep(1200);
     await browser.key('KeyZ', 'keyUp');
     const left = await browser.canvasPixels();
-    expect(differing(left, right, 4, strip) > 100, 'the cannon did not move');
+    expect(differing(start, right, 4, outsideStrip) > 100, 'X did not move the cannon');
+    expect(differing(right, left, 4, outsideStrip) > 100, 'Z did not move the cannon');
+  });
+
+  await check('Space fires, and the shots are heard', async () => {
+    await browser.evaluate('window.zorblets.stats.audioPeak = 0');
+    const before = await browser.canvasPixels();
+    await browser.key('Space', 'keyDown');
+    await sleep(1000);
+    await browser.key('Space', 'keyUp');
+    const after = await browser.canvasPixels();
+    expect(differing(before, after, 4) > 0, 'nothing was fired');
+    await sleep(300);  // the output pulls the mixer a buffer at a time
+    const peak = await browser.evaluate('window.zorblets.stats.audioPeak');
+    expect(peak > 1000, `the loudest sample was ${peak}`);
   });
 
   await check('P pauses the game and P again resumes it', async () => {

@@ -16,7 +16,7 @@ mergeInto(LibraryManager.library, {
     wakeUps: [],
     events: 0,  // WEB_EVENT_* bits (web_devices.h) since the last web_take_events
     // What the page, its tests and its benchmark read: frames shown and how evenly.
-    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, yields: 0, keyReads: 0},
+    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0, yields: 0, keyReads: 0},
 
     // KeyboardEvent.code to the engine's key codes (the PC keyboard's set-1 scan codes, the
     // extended keys at 0x80 + their code): the physical key, whatever the layout prints on it.
@@ -269,11 +269,15 @@ mergeInto(LibraryManager.library, {
       var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
       var n = left.length;
       var p = Module['_web_audio_render'](n) >> 1;
+      var peak = Web.stats.audioPeak;
       for (var i = 0; i < n; i++) {
-        left[i] = HEAP16[p + 2 * i] / 32768;
-        right[i] = HEAP16[p + 2 * i + 1] / 32768;
+        var l = HEAP16[p + 2 * i], r = HEAP16[p + 2 * i + 1];
+        left[i] = l / 32768;
+        right[i] = r / 32768;
+        peak = Math.max(peak, l, -l, r, -r);
       }
       Web.stats.audioFrames += n;
+      Web.stats.audioPeak = peak;
     };
     node.connect(Web.audio.destination);
     Web.audioNode = node;
