@@ -148,6 +148,24 @@ try {
     expect(differing(right, left, 4, outsideStrip) > 100, 'Z did not move the cannon');
   });
 
+  await check('a click on the picture captures the mouse, and the mouse steers', async () => {
+    const outsideStrip = (x, y) => !(y >= 400 && y < 455);
+    // The middle button: the primary one would fire, and the shot cross the cannon's strip.
+    const click = {x: 700, y: 500, button: 'middle', clickCount: 1};
+    await browser.send('Input.dispatchMouseEvent', {type: 'mousePressed', ...click});
+    await browser.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...click});
+    await browser.waitFor('document.pointerLockElement === document.getElementById("screen")', 3000,
+                          'the pointer lock');
+    const before = await browser.canvasPixels();
+    for (let i = 1; i <= 40; i++) {
+      await browser.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 700 + 8 * i, y: 500});
+      await sleep(20);
+    }
+    await sleep(300);
+    const after = await browser.canvasPixels();
+    expect(differing(before, after, 4, outsideStrip) > 100, 'the cannon did not follow the mouse');
+  });
+
   await check('Space fires, and the shots are heard', async () => {
     await browser.evaluate('window.zorblets.stats.audioPeak = 0');
     const before = await browser.canvasPixels();
