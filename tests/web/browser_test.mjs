@@ -68,6 +68,11 @@ function expect(condition, message) {
 const server = await serve(webBuild);
 const browser = await launch();
 try {
+  // A gamepad of the standard layout, attached from the start, that the test moves itself.
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                      axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+    navigator.getGamepads = () => [window.testPad, null, null, null];`});
   await browser.goto(server.url + 'index.html');
 
   await check('the page loads the game and shows frames', async () => {
@@ -164,6 +169,16 @@ try {
     await sleep(300);
     const after = await browser.canvasPixels();
     expect(differing(before, after, 4, outsideStrip) > 100, 'the cannon did not follow the mouse');
+  });
+
+  await check('the gamepad\'s stick steers', async () => {
+    const outsideStrip = (x, y) => !(y >= 400 && y < 455);
+    const before = await browser.canvasPixels();
+    await browser.evaluate('window.testPad.axes[0] = -1');
+    await sleep(1000);
+    await browser.evaluate('window.testPad.axes[0] = 0');
+    const after = await browser.canvasPixels();
+    expect(differing(before, after, 4, outsideStrip) > 100, 'the cannon did not follow the stick');
   });
 
   await check('Space fires, and the shots are heard', async () => {
