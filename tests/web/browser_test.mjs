@@ -237,6 +237,30 @@ try {
   await check('nothing went wrong in the page', async () => {
     expect(browser.problems.length === 0, browser.problems.join('; '));
   });
+
+  // The same page in browsers that lack what the game needs.
+  const without = async (what) => {
+    const {identifier} = await browser.send('Page.addScriptToEvaluateOnNewDocument', {source: `delete window.${what};`});
+    await browser.goto(server.url + 'index.html');
+    await sleep(300);
+    return identifier;
+  };
+  await check('without WebAssembly the page says so', async () => {
+    const script = await without('WebAssembly');
+    await browser.waitFor('window.zorblets && window.zorblets.state === "failed"', 10000, 'the failure');
+    const text = await browser.evaluate('document.getElementById("status").textContent');
+    fs.writeFileSync(path.join(shots, 'no_wasm.png'), await browser.screenshot());
+    expect(/WebAssembly/.test(text), `the page says "${text}"`);
+    await browser.send('Page.removeScriptToEvaluateOnNewDocument', {identifier: script});
+  });
+  await check('without Web Audio the game plays silent and the page says so', async () => {
+    const script = await without('AudioContext');
+    await browser.waitFor('window.zorblets && window.zorblets.state === "running"', 60000, 'the game to start');
+    await browser.waitFor('window.zorblets.stats && window.zorblets.stats.presents > 0', 30000, 'a first frame');
+    const text = await browser.evaluate('document.getElementById("notice").textContent');
+    expect(/without sound/.test(text), `the page says "${text}"`);
+    await browser.send('Page.removeScriptToEvaluateOnNewDocument', {identifier: script});
+  });
 } finally {
   await browser.close();
   server.close();
