@@ -120,14 +120,19 @@ try {
   await check('1 starts a game as Trainee, and sound starts with that key', async () => {
     const title = await browser.canvasPixels();
     await browser.press('Digit1');
-    // The title fades out, then the wave's first frames are drawn.
+    // The title fades out to black, then the wave's backdrop comes.
+    const shown = (rgba) => {
+      let lit = 0;
+      for (let i = 0; i < rgba.length; i += 4) if (rgba[i] || rgba[i + 1] || rgba[i + 2]) lit++;
+      return lit;
+    };
     let playing;
-    const until = Date.now() + 20000;
+    const until = Date.now() + 30000;
     do {
       await sleep(250);
       playing = await browser.canvasPixels();
-    } while (differing(playing, title, 4) < 100000 && Date.now() < until);
-    await sleep(2000);  // the wave's own start
+    } while ((differing(playing, title, 4) < 100000 || shown(playing) < W * H / 2) && Date.now() < until);
+    await sleep(1500);  // the wave's own start
     fs.writeFileSync(path.join(shots, 'playing.png'), await browser.screenshot());
     expect(differing(playing, title, 4) >= 100000, 'the picture is still the title screen');
     const audio = await browser.evaluate(
