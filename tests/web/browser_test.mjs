@@ -65,6 +65,25 @@ function expect(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// Fires with press/release while the cannon stands at the left wall, and tells whether shots
+// rose from it: the air above the wall changes (the backdrop there stands still otherwise).
+async function firesFromTheWall(press, release) {
+  await browser.key('KeyZ', 'keyDown');
+  await sleep(2500);
+  await browser.key('KeyZ', 'keyUp');
+  const aboveTheCannon = (x, y) => !(x < 90 && y >= 150 && y < 410);
+  const before = await browser.canvasPixels();
+  await press();
+  await sleep(400);
+  const during = await browser.canvasPixels();
+  await release();
+  // Out from under the shots before they fall back.
+  await browser.key('KeyX', 'keyDown');
+  await sleep(800);
+  await browser.key('KeyX', 'keyUp');
+  return differing(before, during, 4, aboveTheCannon) > 20;
+}
+
 const server = await serve(webBuild);
 const browser = await launch();
 try {
@@ -176,7 +195,7 @@ try {
     expect(differing(before, after, 4, outsideStrip) > 100, 'the cannon did not follow the mouse');
   });
 
-  await check('the gamepad\'s stick steers', async () => {
+  await check('the gamepad\'s stick steers and its first button fires', async () => {
     const outsideStrip = (x, y) => !(y >= 400 && y < 455);
     const before = await browser.canvasPixels();
     await browser.evaluate('window.testPad.axes[0] = -1');
@@ -184,16 +203,17 @@ try {
     await browser.evaluate('window.testPad.axes[0] = 0');
     const after = await browser.canvasPixels();
     expect(differing(before, after, 4, outsideStrip) > 100, 'the cannon did not follow the stick');
+    const fired = await firesFromTheWall(
+        () => browser.evaluate('window.testPad.buttons[0] = {pressed: true, value: 1}'),
+        () => browser.evaluate('window.testPad.buttons[0] = {pressed: false, value: 0}'));
+    expect(fired, 'the button fired nothing');
   });
 
   await check('Space fires, and the shots are heard', async () => {
+    await sleep(1500);  // the gamepad's shots gone
     await browser.evaluate('window.zorblets.stats.audioPeak = 0');
-    const before = await browser.canvasPixels();
-    await browser.key('Space', 'keyDown');
-    await sleep(1000);
-    await browser.key('Space', 'keyUp');
-    const after = await browser.canvasPixels();
-    expect(differing(before, after, 4) > 0, 'nothing was fired');
+    const fired = await firesFromTheWall(() => browser.key('Space', 'keyDown'), () => browser.key('Space', 'keyUp'));
+    expect(fired, 'Space fired nothing');
     await sleep(300);  // the output pulls the mixer a buffer at a time
     const peak = await browser.evaluate('window.zorblets.stats.audioPeak');
     expect(peak > 1000, `the loudest sample was ${peak}`);

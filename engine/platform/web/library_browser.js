@@ -6,7 +6,6 @@ mergeInto(LibraryManager.library, {
   $Web: {
     canvas: null,
     context: null,
-    image: null,
     keys: null,  // Uint8Array(256), made by install: the library's values are written out as text
     mouse: {dx: 0, dy: 0, wheel: 0, buttons: 0},
     mouseWanted: false,
@@ -153,10 +152,9 @@ mergeInto(LibraryManager.library, {
   web_present__deps: ['$Web'],
   web_present: function(pixels, width, height) {
     if (!Web.context) return;
-    if (!Web.image || Web.image.width !== width || Web.image.height !== height)
-      Web.image = Web.context.createImageData(width, height);
-    Web.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
-    Web.context.putImageData(Web.image, 0, 0);
+    // The picture straight from the program's memory, without a copy of its own.
+    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    Web.context.putImageData(new ImageData(bytes, width, height), 0, 0);
     var now = performance.now();
     var s = Web.stats;
     if (s.presents > 0) {
