@@ -7,6 +7,7 @@
 //    each the best of RUNS alternating runs.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -66,9 +67,12 @@ function timedemoFps(command, args) {
   return Number(m[1]);
 }
 
+// Other programs' load takes the processor from the page: say how much there was.
+const load = () => os.loadavg()[0].toFixed(1);
+console.log(`load average ${load()} on ${os.cpus().length} processors`);
 const page = await pageRate();
 console.log(`page: ${page.fps.toFixed(1)} frames/s over ${page.frames} frames, ${page.late} late, ` +
-            `longest gap ${page.longestGap.toFixed(1)} ms (goal: 50, none late)`);
+            `longest gap ${page.longestGap.toFixed(1)} ms (goal: 50, none late); load average ${load()}`);
 
 console.log('timedemo, best of ' + runs + ':   native fps   wasm fps   wasm/native');
 for (const file of fs.readdirSync(demos).filter((f) => f.endsWith('.zdemo')).sort()) {
