@@ -246,6 +246,8 @@ try {
     await browser.key('Enter', 'keyDown', 1);
     await browser.key('Enter', 'keyUp', 1);
     await browser.waitFor('document.fullscreenElement !== null', 3000, 'full screen');
+    await sleep(300);
+    fs.writeFileSync(path.join(shots, 'full_screen.png'), await browser.screenshot());
     await browser.key('Enter', 'keyDown', 1);
     await browser.key('Enter', 'keyUp', 1);
     await browser.waitFor('document.fullscreenElement === null', 3000, 'the page again');

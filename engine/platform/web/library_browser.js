@@ -48,6 +48,10 @@ mergeInto(LibraryManager.library, {
     // (A, B, X, Y, back, guide, start, sticks, shoulders, then the pad's four directions).
     padButtons: [0, 1, 2, 3, 8, 16, 9, 10, 11, 4, 5, 12, 13, 14, 15],
 
+    // Keys the browser keeps doing its own work with (reload, full screen, its tools, media),
+    // while the game sees them too; every other key of the game's is the game's alone.
+    browserKey: function(e) { return /^F\d+$|^Browser|^Audio|^Media|^Launch/.test(e.code); },
+
     // Sound must wait for the player's first key or click: browsers start audio only then.
     wakeAudio: function() {
       if (Web.audio && Web.audio.state !== 'running') Web.audio.resume();
@@ -77,12 +81,12 @@ mergeInto(LibraryManager.library, {
         if (e.code === 'Escape' && !e.repeat) Web.events |= 1;
         if (!mapped(e) || e.ctrlKey || e.metaKey) return;
         Web.keys[Web.keyCodes[e.code]] = 0x80;
-        e.preventDefault();
+        if (!Web.browserKey(e)) e.preventDefault();
       });
       window.addEventListener('keyup', function(e) {
         if (!mapped(e)) return;
         Web.keys[Web.keyCodes[e.code]] = 0;
-        e.preventDefault();
+        if (!Web.browserKey(e)) e.preventDefault();
       });
       // Keys let go while another window has the focus would otherwise stay held.
       window.addEventListener('blur', function() {
