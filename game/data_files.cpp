@@ -1,12 +1,27 @@
-// Where the pictures and sounds are: the working directory, or data/ beside the executable.
+// Where the pictures and sounds are. The folders are tried in this order, and the first that
+// holds every file is used:
+//   1. a folder the player names (--data DIR), else the ZORBLETS_DATA environment variable;
+//      when one is named, it is the only folder searched;
+//   2. data/ beside the executable (the build tree);
+//   3. the install's data folder, at the path from the executable fixed when the build was
+//      configured (so that /usr/bin and /usr/games layouts alike find their data);
+//   4. rogue-zorblets/ in each folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share if unset).
+// The working directory is never searched unless named: a stray file there must not replace
+// the game's own.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 
+#ifndef ZORBLETS_INSTALL_DATA_FROM_BIN
+#define ZORBLETS_INSTALL_DATA_FROM_BIN "../share/rogue-zorblets"
+#endif
+
 namespace zorblets {
 
-static std::string data_dir;  // "" for the working directory, else ends with '/'
+static std::string data_dir;  // ends with '/'
 
 static bool readable(const std::string& path) {
     FILE* fp = std::fopen(path.c_str(), "rb");
@@ -16,27 +31,62 @@ static bool readable(const std::string& path) {
     return ok;
 }
 
-static const char* first_missing(const std::string& dir) {
-    for (const AssetFile* file : ASSET_FILES)
-        if (!readable(dir + file->name)) return file->name;
-    return nullptr;
+static std::string as_folder(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
 }
 
-bool find_data_files(char* message, int message_size) {
-    const std::string beside = std::string(plat_executable_dir()) + "data/";
-    const char* missing_here = first_missing("");
-    if (!missing_here) {
-        data_dir.clear();
-        return true;
+std::vector<std::string> data_search_dirs(const char* chosen_dir) {
+    if (!chosen_dir || !*chosen_dir) chosen_dir = std::getenv("ZORBLETS_DATA");
+    if (chosen_dir && *chosen_dir) return {as_folder(chosen_dir)};
+
+    const std::string exe_dir = plat_executable_dir();
+    std::vector<std::string> dirs;
+    if (!exe_dir.empty()) {
+        dirs.push_back(exe_dir + "data/");
+        const std::string installed = ZORBLETS_INSTALL_DATA_FROM_BIN;
+        dirs.push_back(as_folder(!installed.empty() && installed.front() == '/' ? installed : exe_dir + installed));
     }
-    if (!first_missing(beside)) {
-        data_dir = beside;
-        return true;
+    const char* xdg = std::getenv("XDG_DATA_DIRS");
+    const std::string list = xdg && *xdg ? xdg : "/usr/local/share:/usr/share";
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string entry = list.substr(start, end - start);
+        if (!entry.empty() && entry.front() == '/')
+            dirs.push_back(as_folder(entry) + "rogue-zorblets/");  // relative entries are invalid
+        start = end + 1;
     }
-    // Name the first file missing from the working directory, and where else we looked.
-    std::snprintf(message, static_cast<size_t>(message_size),
-                  "cannot read data file \"%s\": looked in the working directory and in %s", missing_here,
-                  beside.c_str());
+    return dirs;
+}
+
+bool find_data_files(char* message, int message_size, const char* chosen_dir) {
+    const std::vector<std::string> dirs = data_search_dirs(chosen_dir);
+    // Remember, for the message, the folder that came closest and the file it lacked first.
+    const char* lacking = ASSET_FILES[0]->name;
+    int best_present = -1;
+    for (const std::string& dir : dirs) {
+        const char* first_missing = nullptr;
+        int present = 0;
+        for (const AssetFile* file : ASSET_FILES) {
+            if (readable(dir + file->name))
+                ++present;
+            else if (!first_missing)
+                first_missing = file->name;
+        }
+        if (!first_missing) {
+            data_dir = dir;
+            return true;
+        }
+        if (present > best_present) {
+            best_present = present;
+            lacking = first_missing;
+        }
+    }
+    std::string where;
+    for (const std::string& dir : dirs) where += (where.empty() ? "" : ", ") + dir;
+    std::snprintf(message, static_cast<size_t>(message_size), "cannot read data file \"%s\": looked in %s", lacking,
+                  where.c_str());
     return false;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/display/display.h"
 #include "engine/input/input.h"
@@ -187,10 +189,13 @@ extern cSpiderFire spider_fire[NUM_SPIDER_FIRE];
 // ---------------------------------------------------------------------------------------
 // Data files: where the pictures and sounds are found.
 
-// Chooses the data directory: the working directory when it holds every file, else the
-// data directory beside the executable. Returns false (and names the file and directory)
-// when a file is missing or unreadable there.
-bool find_data_files(char* message, int message_size);
+// The folders searched for the data files, in order: chosen_dir alone when given (else
+// $ZORBLETS_DATA alone when set), otherwise data/ beside the executable, the install's data
+// folder and rogue-zorblets/ in each $XDG_DATA_DIRS folder. Each ends with '/'.
+std::vector<std::string> data_search_dirs(const char* chosen_dir);
+// Chooses the first of those folders that holds every data file. Returns false, naming a
+// missing file and every folder searched, when none does.
+bool find_data_files(char* message, int message_size, const char* chosen_dir = nullptr);
 // The path of a data file in the chosen directory.
 const char* data_file(const char* name);
 

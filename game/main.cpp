@@ -1,24 +1,36 @@
 // The window shell: the program entry, its options, the game's window and message loop,
 // and recorded games.
+#include <getopt.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 
 using namespace zorblets;
 
+#ifndef ZORBLETS_VERSION
+#define ZORBLETS_VERSION "unknown"
+#endif
+
+static const char* const program = "rogue-zorblets";
+
 static const char* const usage =
-    "Usage: zorblets [options]\n"
-    "  --windowed         play in a window instead of full screen (Alt+Enter toggles)\n"
-    "  --headless         run without display or sound device\n"
-    "  --nosound          play without sound\n"
-    "  --record FILE      play, and record the game into FILE\n"
-    "  --playdemo FILE    replay a recorded game at normal speed (ESC ends it)\n"
-    "  --timedemo FILE    replay a recorded game as fast as possible and print its figures\n"
-    "  --help             show this help\n";
+    "Usage: rogue-zorblets [options]\n"
+    "  --windowed           play in a window instead of full screen (Alt+Enter toggles)\n"
+    "  --headless           run without display or sound device\n"
+    "  --nosound            play without sound\n"
+    "  --record FILE        play, and record the game into FILE\n"
+    "  --playdemo FILE      replay a recorded game at normal speed (ESC ends it)\n"
+    "  --timedemo FILE      replay a recorded game as fast as possible and print its figures\n"
+    "  --data DIR           read the pictures and sounds from DIR (also: ZORBLETS_DATA=DIR)\n"
+    "  -h, --help           show this help\n"
+    "  --version            show the version\n"
+    "Options that take a value also take it as --option=VALUE.\n";
 
 static std::chrono::steady_clock::time_point run_started;
 
@@ -44,7 +56,7 @@ static bool finish_demo() {
         std::fflush(stdout);
     }
     if (!plat_demo_finish()) {
-        std::fprintf(stderr, "zorblets: cannot write the recording\n");
+        std::fprintf(stderr, "%s: cannot write the recording\n", program);
         return false;
     }
     return true;
@@ -58,40 +70,125 @@ static void quit_now() {
     std::exit(finish_demo() ? 0 : 1);
 }
 
-int main(int argc, char** argv) {
-    PlatformOptions options;
+// The window's icon: the enemy in flight, cut from its sprite sheet with the sheet's own
+// colours, colour 0 transparent (the installed icon files are the same picture).
+static void set_window_icon() {
+    constexpr int SIZE = 32, FRAME_COL = 0, FRAME_ROW = 1;
+    BITMAP_FILE sheet{};
+    if (Load_Bitmap_File(&sheet, data_file(SPIDER_FILE.name))) {
+        if (const UCHAR* cell = Bitmap_Cell(&sheet, SIZE, SIZE, FRAME_COL, FRAME_ROW, BITMAP_EXTRACT_MODE_CELL)) {
+            const long stride = sheet.bitmapinfoheader.biWidth;
+            unsigned char rgba[SIZE * SIZE * 4];
+            for (int y = 0; y < SIZE; ++y)
+                for (int x = 0; x < SIZE; ++x) {
+                    const UCHAR index = cell[y * stride + x];
+                    const PALETTEENTRY& c = sheet.palette[index];
+                    unsigned char* out = rgba + (y * SIZE + x) * 4;
+                    out[0] = c.peRed;
+                    out[1] = c.peGreen;
+                    out[2] = c.peBlue;
+                    out[3] = index ? 255 : 0;
+                }
+            plat_set_window_icon(rgba, SIZE, SIZE);
+        }
+    }
+    Unload_Bitmap_File(&sheet);
+}
+
+// What the command line asks for.
+struct CommandLine {
+    PlatformOptions platform;
     const char* record_file = nullptr;
     const char* replay_file = nullptr;
     bool timedemo = false;
-    for (int i = 1; i < argc; ++i) {
-        const bool has_value = i + 1 < argc;
-        if (!std::strcmp(argv[i], "--windowed")) {
-            options.windowed = true;
-        } else if (!std::strcmp(argv[i], "--headless")) {
-            options.headless = true;
-        } else if (!std::strcmp(argv[i], "--nosound")) {
-            options.nosound = true;
-        } else if (!std::strcmp(argv[i], "--record") && has_value) {
-            record_file = argv[++i];
-        } else if ((!std::strcmp(argv[i], "--playdemo") || !std::strcmp(argv[i], "--timedemo")) && has_value) {
-            timedemo = !std::strcmp(argv[i], "--timedemo");
-            replay_file = argv[++i];
-        } else if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::fputs(usage, stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "zorblets: unknown option or missing file: %s\n%s", argv[i], usage);
-            return 2;
+    const char* data_dir = nullptr;
+};
+
+// Reads the options into line. Returns -1 to go on and play, else the exit status: 0 after
+// --help or --version, 2 after a mistake (reported on stderr).
+static int parse_command_line(int argc, char** argv, CommandLine& line) {
+    enum { WINDOWED = 256, HEADLESS, NOSOUND, RECORD, PLAYDEMO, TIMEDEMO, DATA, VERSION };
+    static const option options[] = {
+        {"windowed", no_argument, nullptr, WINDOWED},       {"headless", no_argument, nullptr, HEADLESS},
+        {"nosound", no_argument, nullptr, NOSOUND},         {"record", required_argument, nullptr, RECORD},
+        {"playdemo", required_argument, nullptr, PLAYDEMO}, {"timedemo", required_argument, nullptr, TIMEDEMO},
+        {"data", required_argument, nullptr, DATA},         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, VERSION},         {nullptr, 0, nullptr, 0},
+    };
+    auto mistake = [] {
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
+        return 2;
+    };
+    // getopt_long names the program by argv[0]: the installed name, however it was started.
+    std::vector<char*> args(argv, argv + argc);
+    args[0] = const_cast<char*>(program);
+    optind = 1;
+    opterr = 1;
+    int opt, index = 0;
+    while ((opt = getopt_long(argc, args.data(), "h", options, &index)) != -1) {
+        // "--record --headless" is a forgotten file name, not a recording called --headless
+        // (a file whose name starts with '-' can be given as ./-name).
+        if (optarg && optarg[0] == '-') {
+            std::fprintf(stderr, "%s: option '--%s' needs a value, not '%s'\n", program, options[index].name, optarg);
+            return mistake();
+        }
+        if (optarg && !optarg[0]) {
+            std::fprintf(stderr, "%s: option '--%s' needs a value\n", program, options[index].name);
+            return mistake();
+        }
+        switch (opt) {
+            case WINDOWED:
+                line.platform.windowed = true;
+                break;
+            case HEADLESS:
+                line.platform.headless = true;
+                break;
+            case NOSOUND:
+                line.platform.nosound = true;
+                break;
+            case RECORD:
+                line.record_file = optarg;
+                break;
+            case PLAYDEMO:
+            case TIMEDEMO:
+                line.replay_file = optarg;
+                line.timedemo = opt == TIMEDEMO;
+                break;
+            case DATA:
+                line.data_dir = optarg;
+                break;
+            case 'h':
+                std::fputs(usage, stdout);
+                return 0;
+            case VERSION:
+                std::printf("%s %s\n", program, ZORBLETS_VERSION);
+                return 0;
+            default:
+                return mistake();  // getopt_long has said what was wrong
         }
     }
-    if (record_file && replay_file) {
-        std::fprintf(stderr, "zorblets: --record cannot be combined with a replay\n");
-        return 2;
+    if (optind < argc) {
+        std::fprintf(stderr, "%s: unexpected argument '%s'\n", program, args[optind]);
+        return mistake();
     }
+    if (line.record_file && line.replay_file) {
+        std::fprintf(stderr, "%s: --record cannot be combined with a replay\n", program);
+        return mistake();
+    }
+    return -1;
+}
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    if (const int status = parse_command_line(argc, argv, line); status >= 0) return status;
+    const PlatformOptions& options = line.platform;
+    const char* record_file = line.record_file;
+    const char* replay_file = line.replay_file;
+    const bool timedemo = line.timedemo;
     if (replay_file) {
         std::string why;
         if (!plat_demo_play(replay_file, timedemo, &why)) {
-            std::fprintf(stderr, "zorblets: cannot replay %s: %s\n", replay_file, why.c_str());
+            std::fprintf(stderr, "%s: cannot replay %s: %s\n", program, replay_file, why.c_str());
             return 1;
         }
         // As fast as possible: a clock that moves on at every reading, so no wait waits.
@@ -99,29 +196,30 @@ int main(int argc, char** argv) {
     }
 
     if (!plat_init(options)) {
-        std::fprintf(stderr, "zorblets: cannot start the display system\n");
+        std::fprintf(stderr, "%s: cannot start the display system\n", program);
         return 1;
     }
-    char message[512];
-    if (!find_data_files(message, sizeof message)) {
-        std::fprintf(stderr, "zorblets: %s\n", message);
+    char message[2048];
+    if (!find_data_files(message, sizeof message, line.data_dir)) {
+        std::fprintf(stderr, "%s: %s\n", program, message);
         plat_quit();
         return 1;
     }
     if (record_file && !plat_demo_record(record_file)) {
-        std::fprintf(stderr, "zorblets: cannot create the recording %s\n", record_file);
+        std::fprintf(stderr, "%s: cannot create the recording %s\n", program, record_file);
         plat_quit();
         return 1;
     }
 
     HWND window = plat_window_open(PLAT_WINDOW_TITLE, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!window) {
-        std::fprintf(stderr, "zorblets: cannot open the game's window\n");
+        std::fprintf(stderr, "%s: cannot open the game's window\n", program);
         plat_quit();
         return 1;
     }
     main_window_handle = window;
     main_instance = window;
+    if (!options.headless) set_window_icon();
     plat_set_quit_handler(quit_now);
     plat_demo_set_end_handler(quit_now);
     // A replay takes no keys but ESC, which ends it.

@@ -52,6 +52,17 @@ Bytes bmp_file(const Picture& pic);
 Bytes voc_file(const std::vector<uint8_t>& samples);
 constexpr int VOC_TIME_CONSTANT = 165;
 
+// The icon: frame ICON_FRAME_COL, ICON_FRAME_ROW of the enemy's sheet, 32 x 32, palette
+// index 0 transparent; installed as PNG at 1, 2, 4 and 8 times that size.
+constexpr int ICON_SIZE = 32;
+constexpr int ICON_FRAME_COL = 0;
+constexpr int ICON_FRAME_ROW = 1;
+constexpr int ICON_SCALES[4] = {1, 2, 4, 8};
+Picture make_icon();
+// A PNG (8-bit RGBA, stored deflate blocks) of pic scaled up scale times, with the master
+// palette's colours and index 0 fully transparent.
+Bytes png_file(const Picture& pic, int scale);
+
 // The maker of each of the game's files, in the order of the game's table.
 struct Asset {
     const zorblets::AssetFile& file;

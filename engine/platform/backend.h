@@ -20,6 +20,8 @@ void backend_quit();
 // The one window: hidden until a display mode is set. Null when it cannot be made.
 void* backend_window_open(const char* title, int width, int height);
 void backend_window_close();
+// The open window's icon: w x h pixels, 4 bytes each (red, green, blue, alpha).
+void backend_window_set_icon(const unsigned char* rgba, int w, int h);
 // Shows the window for a page of width x height: desktop full screen, or a window at the
 // largest integer scale of the page that fits the desktop.
 bool backend_window_set_mode(int width, int height, bool windowed);

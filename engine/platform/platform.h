@@ -104,6 +104,8 @@ void plat_quit();
 // The game's one window: borderless, title given, not yet showing the display mode.
 constexpr const char* PLAT_WINDOW_TITLE = "DuvA Game Console";
 HWND plat_window_open(const char* title, int width, int height);
+// Gives the open window an icon: w x h pixels, 4 bytes each (red, green, blue, alpha).
+void plat_set_window_icon(const unsigned char* rgba, int w, int h);
 void plat_hide_cursor();
 
 // The shell's messages. WM_DESTROY is posted by the game's quit key; the window procedure

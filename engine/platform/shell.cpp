@@ -69,6 +69,10 @@ HWND plat_window_open(const char* title, int width, int height) {
     return window;
 }
 
+void plat_set_window_icon(const unsigned char* rgba, int w, int h) {
+    if (window && rgba && w > 0 && h > 0) backend_window_set_icon(rgba, w, h);
+}
+
 HWND plat_window() {
     // Tests and tools bring the display up without the shell: give them a window too.
     if (!window) plat_window_open(PLAT_WINDOW_TITLE, 640, 480);

@@ -1,6 +1,10 @@
 # Replays DEMO with GAME --headless --timedemo and compares what it printed with EXPECTED,
-# leaving out the time taken.
-execute_process(COMMAND ${GAME} --headless --timedemo ${DEMO}
+# leaving out the time taken. Optional: EXTRA_ARGS (more options) and WORKDIR (where to run).
+if(NOT WORKDIR)
+  set(WORKDIR .)
+endif()
+execute_process(COMMAND ${GAME} --headless --timedemo ${DEMO} ${EXTRA_ARGS}
+  WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "replay failed (${rc}): ${err}")

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     plat_test_headless();
     plat_init(PlatformOptions{});
     char message[512];
-    if (!find_data_files(message, sizeof message)) {
+    if (!find_data_files(message, sizeof message, ".")) {
         std::fprintf(stderr, "make_demos: %s\n", message);
         return 1;
     }

@@ -1,8 +1,5 @@
 #include "support/game_fixture.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -73,14 +70,9 @@ void reset_game_state() {
 }
 
 void load_from_data_dir(const std::function<void()>& load) {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(test_data_file("")), 0);
-    char message[512];
-    const bool found = find_data_files(message, sizeof message);
-    if (found) load();
-    ASSERT_EQ(chdir(cwd), 0);
-    ASSERT_TRUE(found) << message;
+    char message[2048];
+    ASSERT_TRUE(find_data_files(message, sizeof message, test_data_file(""))) << message;
+    load();
 }
 
 void release_loaded_actors() {

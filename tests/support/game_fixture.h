@@ -31,8 +31,8 @@ unsigned seed_where(int m, Test test) {
 // fixtures that make them.
 void reset_game_state();
 
-// Runs load in the build's data directory once find_data_files has chosen it, as the
-// program's start-up does, and goes back to the working directory.
+// Runs load once find_data_files has chosen the build's data directory, as the program's
+// start-up does.
 void load_from_data_dir(const std::function<void()>& load);
 
 // Releases the sprite records that loading from the sheets made (the ship and the masters

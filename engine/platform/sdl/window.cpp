@@ -109,6 +109,16 @@ void* backend_window_open(const char* title, int width, int height) {
     return window;
 }
 
+void backend_window_set_icon(const unsigned char* rgba, int w, int h) {
+    if (!window) return;
+    // SDL only reads the pixels, and copies them before this returns.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 void backend_window_close() {
     if (window) SDL_DestroyWindow(window);
     window = nullptr;

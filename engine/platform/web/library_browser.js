@@ -170,6 +170,18 @@ mergeInto(LibraryManager.library, {
     s.lastPresent = now;
   },
 
+  web_set_icon: function(rgba, w, h) {
+    var canvas = document.createElement('canvas');
+    canvas.width = w;
+    canvas.height = h;
+    var bytes = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4));
+    canvas.getContext('2d').putImageData(new ImageData(bytes, w, h), 0, 0);
+    var link = document.querySelector('link[rel="icon"]') || document.createElement('link');
+    link.rel = 'icon';
+    link.href = canvas.toDataURL('image/png');
+    document.head.appendChild(link);
+  },
+
   web_take_events__deps: ['$Web'],
   web_take_events: function() {
     var happened = Web.events;

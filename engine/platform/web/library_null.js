@@ -4,6 +4,7 @@
 mergeInto(LibraryManager.library, {
   web_start: function() {},
   web_present: function(pixels, width, height) {},
+  web_set_icon: function(rgba, w, h) {},
   web_take_events: function() { return 0; },
   // The data files are looked for in data/ beside the program's script.
   web_executable_dir: function(out, size) { stringToUTF8(__dirname + '/', out, size); },

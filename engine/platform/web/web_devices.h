@@ -9,6 +9,8 @@ extern "C" {
 void web_start();
 // Shows width x height RGBA pixels on the page's canvas.
 void web_present(const std::uint32_t* pixels, int width, int height);
+// Makes w x h RGBA pixels the page's icon.
+void web_set_icon(const unsigned char* rgba, int w, int h);
 // Events since the last call: WEB_EVENT_* bits.
 int web_take_events();
 // The directory the program was started from, with a trailing slash, into out; "" in a page.

@@ -33,6 +33,9 @@ void backend_quit() { started = false; }
 
 void* backend_window_open(const char*, int, int) { return &window_token; }
 void backend_window_close() {}
+void backend_window_set_icon(const unsigned char* rgba, int w, int h) {
+    if (rgba && w > 0 && h > 0) web_set_icon(rgba, w, h);
+}
 // The page places and scales the canvas itself, full screen included.
 bool backend_window_set_mode(int, int, bool) { return true; }
 int backend_refresh_rate() { return 60; }
