@@ -189,8 +189,8 @@ mergeInto(LibraryManager.library, {
     return happened;
   },
 
-  // A page has no directory of its own: the data files are in the virtual file system's /data.
-  web_executable_dir: function(out, size) { stringToUTF8('', out, size); },
+  // The program lives at the root of the page's file system, its data files in /data beside it.
+  web_executable_dir: function(out, size) { stringToUTF8('/', out, size); },
 
   // The keyboard's 256 bytes by key code, 0x80 while held.
   web_read_keys__deps: ['$Web'],

@@ -13,7 +13,8 @@ void web_present(const std::uint32_t* pixels, int width, int height);
 void web_set_icon(const unsigned char* rgba, int w, int h);
 // Events since the last call: WEB_EVENT_* bits.
 int web_take_events();
-// The directory the program was started from, with a trailing slash, into out; "" in a page.
+// The program's directory, with a trailing slash, into out: its script's under node, "/" in a
+// page (whose data files are preloaded into /data).
 void web_executable_dir(char* out, int size);
 
 // The keyboard's 256 bytes by DIK_ code; the mouse as x, y, wheel motion since the last read

@@ -14,7 +14,7 @@ namespace {
 bool started = false;
 int window_token = 0;  // the window handle's target: the page has exactly one screen
 double start_ms = 0;
-std::vector<std::uint32_t> rgba;  // the page converted for the canvas
+std::vector<std::uint32_t> converted;  // the page as the canvas takes it
 char exe_dir[512] = "";
 
 }  // namespace
@@ -47,13 +47,13 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
     for (int i = 0; i < 256; ++i)
         lut[i] = 0xFF000000u | static_cast<std::uint32_t>(pal[i].peBlue) << 16 |
                  static_cast<std::uint32_t>(pal[i].peGreen) << 8 | pal[i].peRed;
-    rgba.resize(static_cast<size_t>(width) * height);
-    std::uint32_t* out = rgba.data();
+    converted.resize(static_cast<size_t>(width) * height);
+    std::uint32_t* out = converted.data();
     for (int y = 0; y < height; ++y) {
         const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
         for (int x = 0; x < width; ++x) *out++ = lut[src[x]];
     }
-    web_present(rgba.data(), width, height);
+    web_present(converted.data(), width, height);
 }
 
 void backend_hide_cursor() {}

@@ -2,8 +2,6 @@
 //   title_page DATA_DIR OUT.ppm
 // The game runs headless on the virtual clock with the calendar standing still; once the
 // title screen polls the keyboard, the page on the screen is written as a binary PPM.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,14 +46,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     out_path = argv[2];
-    if (chdir(argv[1]) != 0) {
-        std::fprintf(stderr, "title_page: no data directory %s\n", argv[1]);
-        return 1;
-    }
     plat_test_headless();
     plat_init(PlatformOptions{});
     char message[512];
-    if (!find_data_files(message, sizeof message)) {
+    if (!find_data_files(message, sizeof message, argv[1])) {
         std::fprintf(stderr, "title_page: %s\n", message);
         return 1;
     }
