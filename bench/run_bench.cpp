@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 
 extern char** environ;
 

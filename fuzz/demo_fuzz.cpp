@@ -4,15 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/platform.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform_demo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DemoFile file;
     std::string why;
-    if (!plat_demo_parse(data, size, &file, &why)) return 0;
+    if (!plat_demo_parse(data, size, DI_SNAPSHOT_SIZES, &file, &why)) return 0;
     const std::vector<UCHAR> again = plat_demo_serialize(file);
     DemoFile reread;
-    if (!plat_demo_parse(again.data(), again.size(), &reread, &why)) std::abort();
+    if (!plat_demo_parse(again.data(), again.size(), DI_SNAPSHOT_SIZES, &reread, &why)) std::abort();
     if (plat_demo_serialize(reread) != again) std::abort();
     return 0;
 }

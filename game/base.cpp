@@ -1,8 +1,8 @@
 // The base cannon: steering and firing by the player or the demo pilot, its firing cycle,
 // its death and its drawing.
 #include <algorithm>
-#include <cstdlib>
 
+#include "engine/platform/random.h"
 #include "game/game.h"
 
 namespace zorblets {
@@ -24,11 +24,9 @@ constexpr int DEAD_CYCLE_FRAMES = 28;
 
 constexpr int NO_SECOND_FIRE = 99;
 
-bool key_held(int dik) { return keyboard_state[dik] != 0; }
-
 bool fire_requested(int demo_flag) {
-    if (demo_flag == DEMO_ON) return std::rand() % 10 == 0;
-    return key_held(DIK_SPACE) || joy_state.rgbButtons[0] || mouse_state.rgbButtons[0];
+    if (demo_flag == DEMO_ON) return plat_rand() % 10 == 0;
+    return DI_Key_Held(DIK_SPACE) || joy_state.rgbButtons[0] || mouse_state.rgbButtons[0];
 }
 
 // Left barrel now, right barrel two frames later from the second free slot found. With
@@ -64,29 +62,29 @@ void cBase::move(int demo_flag) {
         b.y += mouse_state.lY;
         if (mouse_state.lX < 0) ship_fire_move = -FIRE_LEAN;
         if (mouse_state.lX > 0) ship_fire_move = FIRE_LEAN;
-        if (key_held(DIK_Z) || joy_state.lX < -JOY_THRESHOLD) {
+        if (DI_Key_Held(DIK_Z) || joy_state.lX < -JOY_THRESHOLD) {
             b.x -= b.xv;
             ship_fire_move = -FIRE_LEAN;
         }
-        if (key_held(DIK_X) || joy_state.lX > JOY_THRESHOLD) {
+        if (DI_Key_Held(DIK_X) || joy_state.lX > JOY_THRESHOLD) {
             b.x += b.xv;
             ship_fire_move = FIRE_LEAN;
             // Only the Z key cancels the lean, not the joystick.
-            if (key_held(DIK_Z)) ship_fire_move = 0;
+            if (DI_Key_Held(DIK_Z)) ship_fire_move = 0;
         }
-        if (key_held(DIK_K) || joy_state.lY < -JOY_THRESHOLD) b.y -= b.yv;
-        if (key_held(DIK_M) || joy_state.lY > JOY_THRESHOLD) b.y += b.yv;
+        if (DI_Key_Held(DIK_K) || joy_state.lY < -JOY_THRESHOLD) b.y -= b.yv;
+        if (DI_Key_Held(DIK_M) || joy_state.lY > JOY_THRESHOLD) b.y += b.yv;
     } else {
         // A random wander. It turns back at bounds of its own, just outside the strip, as they
         // stand before the clamp below.
         b.x += demo_vel_x;
         b.y += demo_vel_y;
-        if (std::rand() % 20 == 0) demo_vel_x = 6 - std::rand() % 13;
-        if (std::rand() % 20 == 0) demo_vel_y = 3 - std::rand() % 7;
-        if (b.x <= 0) demo_vel_x = std::rand() % 6 + 1;
-        if (b.x >= 609) demo_vel_x = -(std::rand() % 6 + 1);
-        if (b.y <= BASE_MIN_Y) demo_vel_y = std::rand() % 3 + 1;
-        if (b.y >= BASE_MAX_Y) demo_vel_y = -(std::rand() % 3 + 1);
+        if (plat_rand() % 20 == 0) demo_vel_x = 6 - plat_rand() % 13;
+        if (plat_rand() % 20 == 0) demo_vel_y = 3 - plat_rand() % 7;
+        if (b.x <= 0) demo_vel_x = plat_rand() % 6 + 1;
+        if (b.x >= 609) demo_vel_x = -(plat_rand() % 6 + 1);
+        if (b.y <= BASE_MIN_Y) demo_vel_y = plat_rand() % 3 + 1;
+        if (b.y >= BASE_MAX_Y) demo_vel_y = -(plat_rand() % 3 + 1);
     }
     b.x = std::clamp(b.x, BASE_MIN_X, BASE_MAX_X);
     b.y = std::clamp(b.y, BASE_MIN_Y, BASE_MAX_Y);
@@ -145,9 +143,9 @@ void cBase::draw() {
     // Sparks in the 24 x 24 square inside the frame, ten more each frame.
     DD_Lock_Back_Surface();
     for (int i = 0; i < dead_cycle_count * 10; ++i) {
-        const int colour = std::rand() % 256;
-        const int dy = std::rand() % 24;
-        const int dx = std::rand() % 24;
+        const int colour = plat_rand() % 256;
+        const int dy = plat_rand() % 24;
+        const int dx = plat_rand() % 24;
         Draw_Pixel(the_BOB.x + 4 + dx, the_BOB.y + 4 + dy, colour, back_buffer, back_lpitch);
     }
     DD_Unlock_Back_Surface();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 #ifndef ZORBLETS_INSTALL_DATA_FROM_BIN

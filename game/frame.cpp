@@ -1,8 +1,8 @@
 // The game's spine: its state, start-up and shut-down, one pass of the game, the state keys,
 // the start of a game and the reset of every actor.
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {
@@ -39,7 +39,7 @@ cExtraLife extra_life_sound;
 
 int Game_Init(void*) {
     game_status = start_title;
-    std::srand(Start_Clock());
+    plat_srand(Start_Clock());
     plat_hide_cursor();
     DD_Init(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP);
     DSound_Init();
@@ -127,12 +127,12 @@ bool check_state_keys() {
     DI_Read_Keyboard();
     DI_Read_Joystick();
     DI_Read_Mouse();
-    if (keyboard_state[DIK_ESCAPE]) {
+    if (DI_Key_Held(DIK_ESCAPE)) {
         // The frame still runs to its end; the shell's loop ends after it.
         plat_post_message(WM_DESTROY, 0);
         escape_pressed = 1;
     }
-    if (keyboard_state[DIK_P]) {
+    if (DI_Key_Held(DIK_P)) {
         if (pause_press == PAUSE_PRESSED_NO) {
             pause_press = PAUSE_PRESSED_YES;
             pause = pause == PAUSE_OFF ? PAUSE_ON : PAUSE_OFF;
@@ -141,7 +141,7 @@ bool check_state_keys() {
         pause_press = PAUSE_PRESSED_NO;
     }
     if (pause == PAUSE_ON) return false;
-    if (keyboard_state[DIK_SPACE] && demo == DEMO_ON) {
+    if (DI_Key_Held(DIK_SPACE) && demo == DEMO_ON) {
         demo = DEMO_OFF;
         init_game();
         game_status = start_title;
@@ -170,7 +170,7 @@ void reset_all_objects() {
     for (auto& f : spider_fire) f.reset();
     int r;
     do {
-        r = std::rand() % 10;
+        r = plat_rand() % 10;
     } while (r == wave_end_message);
     wave_end_message = r;
 }

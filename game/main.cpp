@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 #include "game/game.h"
 
 using namespace zorblets;
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
     const bool timedemo = line.timedemo;
     if (replay_file) {
         std::string why;
-        if (!plat_demo_play(replay_file, timedemo, &why)) {
+        if (!plat_demo_play(replay_file, timedemo, DI_SNAPSHOT_SIZES, &why)) {
             std::fprintf(stderr, "%s: cannot replay %s: %s\n", program, replay_file, why.c_str());
             return 1;
         }
@@ -205,7 +207,7 @@ int main(int argc, char** argv) {
         plat_quit();
         return 1;
     }
-    if (record_file && !plat_demo_record(record_file)) {
+    if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES)) {
         std::fprintf(stderr, "%s: cannot create the recording %s\n", program, record_file);
         plat_quit();
         return 1;

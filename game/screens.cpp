@@ -1,8 +1,8 @@
 // The screens: title, status line and game over, and the screen changes between them.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {
@@ -13,10 +13,8 @@ namespace {
 constexpr int CHAR_WIDTH = 7;
 constexpr int DEMO_WAIT_SECONDS = 19;
 
-bool key_down(int dik) { return (keyboard_state[dik] & 0x80) != 0; }
-
 // A new colour from 1 to 214 on every call, so the banners flicker.
-int flicker_colour() { return std::rand() % 214 + 1; }
+int flicker_colour() { return plat_rand() % 214 + 1; }
 
 enum class Place { at_x, left, centre };
 
@@ -72,7 +70,7 @@ constexpr Difficulty difficulties[] = {
 
 const Difficulty* difficulty_pressed() {
     for (const Difficulty& d : difficulties)
-        if (key_down(d.key)) return &d;
+        if (DI_Key_Held(d.key)) return &d;
     return nullptr;
 }
 
@@ -166,7 +164,7 @@ void show_title_screen() {
     for (;;) {
         demo_start_wait_elapsed = static_cast<int>(plat_calendar_seconds() - demo_start_wait);
         DI_Read_Keyboard();
-        if (key_down(DIK_ESCAPE)) {
+        if (DI_Key_Held(DIK_ESCAPE)) {
             escape_pressed = 1;
             return;
         }
@@ -176,7 +174,7 @@ void show_title_screen() {
         }
         if (demo_start_wait_elapsed >= DEMO_WAIT_SECONDS) {
             demo = DEMO_ON;
-            choose_start("DEMO", 8 + std::rand() % 5, 60000);
+            choose_start("DEMO", 8 + plat_rand() % 5, 60000);
             break;
         }
         // Blots out one more dot of the countdown each second.
@@ -226,20 +224,20 @@ void game_over_screen() {
     // Every key is tested in the same pass, so with several down the last of them decides.
     for (bool chosen = false; !chosen;) {
         DI_Read_Keyboard();
-        if (key_down(DIK_SPACE)) {
+        if (DI_Key_Held(DIK_SPACE)) {
             init_game();
             wave = initial_wave_selected;
             print_centre(get_ready, 210, 69);
             chosen = true;
         }
-        if (key_down(DIK_C)) {
+        if (DI_Key_Held(DIK_C)) {
             init_game();
             wave = continue_wave;
             score = score_at_last_end_wave;
             print_centre(get_ready, 210, 69);
             chosen = true;
         }
-        if (key_down(DIK_ESCAPE)) {
+        if (DI_Key_Held(DIK_ESCAPE)) {
             init_game();
             game_status = start_title;
             print_centre("Returning to Main Menu", 210, 69);

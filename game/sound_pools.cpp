@@ -1,12 +1,12 @@
 // The game's sounds: the pan each pooled copy is given at every wave. The pools and the
 // single sounds are class templates in game.h.
-#include <cstdlib>
 
+#include "engine/platform/random.h"
 #include "game/game.h"
 
 namespace zorblets {
 
 // One of the 201 pans -1000, -990, ..., +1000.
-void cSound::init_pan() { Set_Sound_Pan(sound, (std::rand() % 201) * 10 - 1000); }
+void cSound::init_pan() { Set_Sound_Pan(sound, (plat_rand() % 201) * 10 - 1000); }
 
 }  // namespace zorblets

@@ -1,6 +1,6 @@
 // The spiders: release at the top, descent on the web, flight, firing.
-#include <cstdlib>
 
+#include "engine/platform/random.h"
 #include "game/game.h"
 
 namespace zorblets {
@@ -22,9 +22,9 @@ void release_spider(cSpider& s) {
     Set_Animation_BOB(s.get_pBOB(), SPIDER_DESCENDING_WEB);
     Animate_BOB(s.get_pBOB());
     Set_Anim_Speed_BOB(s.get_pBOB(), 5);
-    const int x = 33 + std::rand() % 574;
+    const int x = 33 + plat_rand() % 574;
     Set_Pos_BOB(s.get_pBOB(), x, 1);
-    s.max_web_length = std::rand() % 300 + 20;
+    s.max_web_length = plat_rand() % 300 + 20;
 }
 
 void launch_spider(cSpider& s) {
@@ -57,7 +57,7 @@ void create_new_spider() {
 
     // A number is drawn for every free slot, whether or not any spider is left to release.
     for (cSpider& s : spider)
-        if (s.isInactive() && std::rand() % 3000 < 2 * wave && cSpider::this_wave > 0) release_spider(s);
+        if (s.isInactive() && plat_rand() % 3000 < 2 * wave && cSpider::this_wave > 0) release_spider(s);
 }
 
 void check_descending_spiders_and_draw_webs() {
@@ -95,13 +95,13 @@ void move_draw_check_spiders() {
 }
 
 void cSpider::setTimeBeforeChangeDir() {
-    time_before_change_dir = std::rand() % max_time_before_move + 1;
-    if (std::rand() % 5 > 2) {
+    time_before_change_dir = plat_rand() % max_time_before_move + 1;
+    if (plat_rand() % 5 > 2) {
         Set_Vel_BOB(&the_BOB, 0, 0);
         return;
     }
-    const int yv = std::rand() % (2 * max_speed + 1) - max_speed;
-    const int xv = std::rand() % (2 * max_speed + 1) - max_speed;
+    const int yv = plat_rand() % (2 * max_speed + 1) - max_speed;
+    const int xv = plat_rand() % (2 * max_speed + 1) - max_speed;
     Set_Vel_BOB(&the_BOB, xv, yv);
 }
 
@@ -130,7 +130,7 @@ int cSpider::checkChangeDir() {
     return changed;
 }
 
-void cSpider::setTimeBeforeFiring() { time_before_firing = std::rand() % max_time_before_fire + 1; }
+void cSpider::setTimeBeforeFiring() { time_before_firing = plat_rand() % max_time_before_fire + 1; }
 
 int cSpider::fireNow() { return --time_before_firing == 0; }
 

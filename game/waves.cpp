@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {

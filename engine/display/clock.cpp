@@ -1,5 +1,6 @@
 // The frame clock: a millisecond tick count, a start mark and a busy-wait from it.
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 DWORD start_clock_count = 0;
 
@@ -12,7 +13,6 @@ DWORD Start_Clock() {
 
 DWORD Wait_Clock(DWORD count) {
     // Unsigned difference: correct across the wrap of the 32-bit tick count.
-    while (Get_Clock() - start_clock_count < count) {
-    }
+    while (Get_Clock() - start_clock_count < count) plat_wait_point();
     return Get_Clock();
 }

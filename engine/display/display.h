@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/types.h"
 
 // ---------------------------------------------------------------------------------------
 // Display set-up, pages and frame clock.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 PALETTEENTRY palette[256];
 

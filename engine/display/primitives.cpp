@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 // The pixel and line writers clip only where said: callers keep coordinates inside the
 // buffer. A missing buffer (a lock that failed) draws nothing.

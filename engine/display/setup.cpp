@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 LPDIRECTDRAW lpdd = nullptr;
 LPDIRECTDRAWSURFACE lpddsprimary = nullptr;
@@ -139,8 +140,10 @@ int DD_Flip() {
     // the test above rules out for the engine's own locks; don't spin on anything else.
     for (int tries = 0; tries < 1000 && !plat_surface_flip(lpddsprimary); ++tries) {
         if (!lpddsprimary || !lpddsback) return 0;
-        plat_pump_events();
+        plat_wait_point();
     }
+    // The new page goes on the screen at the next refresh.
+    plat_wait_point();
     return 1;
 }
 

@@ -1,6 +1,7 @@
 // Text on a surface, through the platform's drawing context: glyphs only, the background
 // left as it is, (x, y) the top-left of the text.
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
 
 int Draw_Text_GDI(const char* text, int x, int y, DWORD color, LPDIRECTDRAWSURFACE lpdds) {
     HDC dc = plat_surface_get_dc(lpdds);

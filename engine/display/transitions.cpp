@@ -1,9 +1,10 @@
 // Screen transitions: blocking full-screen effects that take the picture away before a
 // screen change, by fading the palette or by painting the locked page over with colour 0.
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/display/display.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/random.h"
 
 namespace {
 
@@ -73,9 +74,11 @@ void full_columns(int a, int b, int c, int d, UCHAR* vbuffer, int lpitch) {
 void dissolve(UCHAR* vbuffer, int lpitch) {
     const long long pixels = 4LL * screen_width * screen_height;
     for (long long n = 0; n <= pixels; ++n) {
-        const int r1 = std::rand();
-        const int r2 = std::rand();
+        const int r1 = plat_rand();
+        const int r2 = plat_rand();
         Draw_Pixel(r2 % screen_width, r1 % screen_height, 0, vbuffer, lpitch);
+        // A busy loop like the others: the page being painted is shown as it goes.
+        if (n % 1024 == 0) plat_wait_point();
     }
 }
 

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_input.h"
+
 UCHAR keyboard_state[256];
 DIMOUSESTATE mouse_state;
 DIJOYSTATE joy_state;
@@ -132,7 +135,7 @@ static int read_joystick() {
 int DI_Read_Keyboard() {
     // The blocking screens poll the keyboard in a tight loop: this keeps the window alive,
     // and a close seen here still ends the program.
-    plat_pump_events();
+    plat_wait_point();
     return recorded(DEMO_KEYBOARD, keyboard_state, sizeof keyboard_state, read_keyboard());
 }
 

@@ -2,12 +2,16 @@
 // codes (DIK_) and the snapshot records come with the platform's input devices.
 #pragma once
 
-#include "engine/platform/platform.h"
+#include "engine/platform/input_types.h"
 
 // Snapshots, overwritten in place by each read.
 extern UCHAR keyboard_state[256];  // by DIK_ code; bit 7 set while the key is held
+// Whether the keyboard snapshot holds the key down.
+inline bool DI_Key_Held(int dik) { return dik >= 0 && dik < 256 && (keyboard_state[dik] & 0x80) != 0; }
 extern DIMOUSESTATE mouse_state;
 extern DIJOYSTATE joy_state;
+// What a recorded game keeps of each read.
+constexpr DemoSnapshotSizes DI_SNAPSHOT_SIZES = {sizeof keyboard_state, sizeof mouse_state, sizeof joy_state};
 
 // Devices. The handles are null until their init and again after their release.
 extern LPDIRECTINPUT lpdi;

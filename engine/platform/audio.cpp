@@ -15,6 +15,7 @@
 
 #include "engine/platform/backend.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/platform_audio.h"
 
 namespace {
 

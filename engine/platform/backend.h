@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/platform/input_types.h"
 #include "engine/platform/platform.h"
 
 // ---------------------------------------------------------------------------------------

@@ -4,19 +4,22 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/platform_demo.h"
 
 namespace {
 
 constexpr char MAGIC[8] = {'Z', 'O', 'R', 'B', 'D', 'E', 'M', 'O'};
 constexpr unsigned VERSION = 1;
 
-// Bytes of each stream's values; the keyboard's 256 are stored as its held keys only.
-constexpr std::size_t VALUE_BYTES[DEMO_STREAMS] = {256, 16, 80, 8};
+// The calendar's values: a little-endian 64-bit count of seconds.
+constexpr std::size_t CALENDAR_BYTES = 8;
+// The keyboard's values are stored as their non-zero bytes, each with its one-byte index.
+constexpr std::size_t MAX_KEYBOARD_BYTES = 256;
 // Recorded results are 0 or 1; anything else marks a foreign file.
 constexpr int MAX_RESULT = 1;
 
 DemoMode mode = DemoMode::off;
+DemoSnapshotSizes sizes{};  // of the recording or replay under way
 std::string record_path;
 DemoFile demo;
 bool first_tick_seen = false;
@@ -31,9 +34,23 @@ void (*end_handler)() = nullptr;
 std::uint64_t page_hash = 0xcbf29ce484222325ull;
 unsigned long frames = 0;
 
+// Bytes of each stream's values: the engine's snapshots, and the calendar's.
+std::size_t value_bytes(const DemoSnapshotSizes& s, int stream) {
+    switch (stream) {
+        case DEMO_KEYBOARD:
+            return s.keyboard;
+        case DEMO_MOUSE:
+            return s.mouse;
+        case DEMO_JOYSTICK:
+            return s.joystick;
+        default:
+            return CALENDAR_BYTES;
+    }
+}
+
 void append_run(DemoStream stream, const UCHAR* value, int result) {
     auto& runs = demo.streams[stream];
-    const std::size_t bytes = VALUE_BYTES[stream];
+    const std::size_t bytes = value_bytes(sizes, stream);
     if (!runs.empty() && runs.back().result == result && runs.back().count < 0xFFFFFFFFu &&
         std::memcmp(runs.back().value.data(), value, bytes) == 0) {
         ++runs.back().count;
@@ -125,7 +142,7 @@ std::vector<UCHAR> plat_demo_serialize(const DemoFile& file) {
             if (s == DEMO_KEYBOARD) {
                 // Held keys only: their count, then code and value of each.
                 std::vector<UCHAR> held;
-                for (int k = 0; k < 256; ++k)
+                for (std::size_t k = 0; k < run.value.size() && k < MAX_KEYBOARD_BYTES; ++k)
                     if (run.value[k]) {
                         held.push_back(static_cast<UCHAR>(k));
                         held.push_back(run.value[k]);
@@ -140,7 +157,9 @@ std::vector<UCHAR> plat_demo_serialize(const DemoFile& file) {
     return out;
 }
 
-bool plat_demo_parse(const UCHAR* data, std::size_t size, DemoFile* out, std::string* error) {
+bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& snapshot_sizes, DemoFile* out,
+                     std::string* error) {
+    if (snapshot_sizes.keyboard > MAX_KEYBOARD_BYTES) return fail(error, "a keyboard snapshot too large to record");
     if (!data || size < sizeof MAGIC + 8) return fail(error, "too short to be a recording");
     if (std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return fail(error, "not a Rogue Zorblets recording");
     Reader in{data + sizeof MAGIC, data + size};
@@ -158,18 +177,21 @@ bool plat_demo_parse(const UCHAR* data, std::size_t size, DemoFile* out, std::st
             run.result = in.byte();
             if (!in.ok || run.count == 0 || run.result > MAX_RESULT)
                 return fail(error, "truncated or damaged recording");
-            run.value.assign(VALUE_BYTES[s], 0);
+            const std::size_t bytes = value_bytes(snapshot_sizes, s);
+            run.value.assign(bytes, 0);
             if (s == DEMO_KEYBOARD) {
                 const std::uint32_t held = in.u32();
-                if (!in.ok || held > 256 || held * 2 > in.left()) return fail(error, "truncated or damaged recording");
+                if (!in.ok || held > bytes || held * 2 > in.left())
+                    return fail(error, "truncated or damaged recording");
                 for (std::uint32_t k = 0; k < held; ++k) {
                     const UCHAR code = in.byte();
+                    if (code >= bytes) return fail(error, "truncated or damaged recording");
                     run.value[code] = in.byte();
                 }
             } else {
-                if (in.left() < VALUE_BYTES[s]) return fail(error, "truncated or damaged recording");
-                std::memcpy(run.value.data(), in.p, VALUE_BYTES[s]);
-                in.p += VALUE_BYTES[s];
+                if (in.left() < bytes) return fail(error, "truncated or damaged recording");
+                if (bytes) std::memcpy(run.value.data(), in.p, bytes);
+                in.p += bytes;
             }
             file.streams[s].push_back(std::move(run));
         }
@@ -196,25 +218,27 @@ static void reset_state() {
     frames = 0;
 }
 
-bool plat_demo_record(const char* path) {
-    if (!path) return false;
+bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes) {
+    if (!path || snapshot_sizes.keyboard > MAX_KEYBOARD_BYTES) return false;
     // Create the file now, so a bad path is reported before the game starts.
     std::FILE* fp = std::fopen(path, "wb");
     if (!fp) return false;
     std::fclose(fp);
     reset_state();
+    sizes = snapshot_sizes;
     record_path = path;
     mode = DemoMode::record;
     return true;
 }
 
-bool plat_demo_play(const char* path, bool timedemo, std::string* error) {
+bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& snapshot_sizes, std::string* error) {
     std::ifstream in(path ? path : "", std::ios::binary);
     if (!in) return fail(error, "cannot open the recording");
     std::vector<UCHAR> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DemoFile file;
-    if (!plat_demo_parse(bytes.data(), bytes.size(), &file, error)) return false;
+    if (!plat_demo_parse(bytes.data(), bytes.size(), snapshot_sizes, &file, error)) return false;
     reset_state();
+    sizes = snapshot_sizes;
     demo = std::move(file);
     mode = timedemo ? DemoMode::timedemo : DemoMode::play;
     return true;
@@ -239,7 +263,7 @@ void plat_demo_set_end_handler(void (*handler)()) { end_handler = handler; }
 // The hooks.
 
 void plat_demo_input(DemoStream stream, void* snapshot, std::size_t bytes, int* result) {
-    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR || bytes != VALUE_BYTES[stream]) return;
+    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR || bytes != value_bytes(sizes, stream)) return;
     if (mode == DemoMode::record) {
         append_run(stream, static_cast<const UCHAR*>(snapshot), *result ? 1 : 0);
         return;

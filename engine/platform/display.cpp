@@ -11,6 +11,7 @@
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/platform_demo.h"
 
 struct DDDevice {
     int width = 0;
@@ -303,7 +304,7 @@ void plat_wait_vertical_blank() {
     const std::uint64_t now = backend_counter();
     const std::uint64_t since = (now - last_present_ticks) % refresh_interval;
     const std::uint64_t target = now + (refresh_interval - since);
-    while (backend_counter() < target) plat_pump_events();
+    while (backend_counter() < target) plat_wait_point();
 }
 
 // ---------------------------------------------------------------------------------------

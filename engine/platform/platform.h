@@ -6,88 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// ---------------------------------------------------------------------------------------
-// Plain types the engine's interfaces are written in.
-
-using UCHAR = unsigned char;
-using USHORT = std::uint16_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using LONG = std::int32_t;
-using UINT = unsigned int;
-using HWND = void*;
-using HINSTANCE = void*;
-
-struct PALETTEENTRY {
-    UCHAR peRed;
-    UCHAR peGreen;
-    UCHAR peBlue;
-    UCHAR peFlags;
-};
-using LPPALETTEENTRY = PALETTEENTRY*;
-
-// Right and bottom edges are excluded, as in every rectangle handed to the display.
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
-using LPRECT = RECT*;
-
-// A rectangle-list region: a 32-byte header followed by count RECTs.
-struct RGNDATAHEADER {
-    DWORD dwSize;
-    DWORD iType;
-    DWORD nCount;
-    DWORD nRgnSize;
-    RECT rcBound;
-};
-struct RGNDATA {
-    RGNDATAHEADER rdh;
-    char Buffer[1];
-};
-using LPRGNDATA = RGNDATA*;
-constexpr DWORD RDH_RECTANGLES = 1;
-
-struct DDDevice;
-struct DDSurface;
-struct DDPalette;
-struct DDClipper;
-struct DDDrawContext;
-using LPDIRECTDRAW = DDDevice*;
-using LPDIRECTDRAWSURFACE = DDSurface*;
-using LPDIRECTDRAWPALETTE = DDPalette*;
-using LPDIRECTDRAWCLIPPER = DDClipper*;
-using HDC = DDDrawContext*;
-
-// Surface capability bits (only placement and kind matter to this layer).
-constexpr DWORD DDSCAPS_OFFSCREENPLAIN = 0x00000040;
-constexpr DWORD DDSCAPS_PRIMARYSURFACE = 0x00000200;
-constexpr DWORD DDSCAPS_SYSTEMMEMORY = 0x00000800;
-constexpr DWORD DDSCAPS_VIDEOMEMORY = 0x00004000;
-
-// Surface description shared by the display set-up and the lock functions.
-struct DDSURFACEDESC {
-    DWORD dwSize;
-    DWORD dwFlags;
-    DWORD dwHeight;
-    DWORD dwWidth;
-    LONG lPitch;
-    DWORD dwBackBufferCount;
-    void* lpSurface;
-    DWORD ddsCaps;
-};
-struct DDSCAPS {
-    DWORD dwCaps;
-};
+#include "engine/platform/services.h"
+#include "engine/platform/types.h"
 
 // ---------------------------------------------------------------------------------------
 // Start-up options and the window shell.
 
 struct PlatformOptions {
     bool windowed = false;  // a window at the largest integer scale instead of full screen
-    bool headless = false;  // no display and no sound device (SDL's dummy drivers)
+    bool headless = false;  // no display and no sound device (the backend's dummy devices)
     bool nosound = false;   // no sound device
 };
 
@@ -95,7 +22,7 @@ struct PlatformOptions {
 extern HWND main_window_handle;
 extern HINSTANCE main_instance;
 
-// Brings SDL up with the options; false when it cannot. Also called implicitly (with the
+// Brings the backend up with the options; false when it cannot. Also called implicitly (with the
 // defaults, or the test support's headless choice) by the first display or input call.
 bool plat_init(const PlatformOptions& options);
 const PlatformOptions& plat_options();
@@ -106,38 +33,32 @@ constexpr const char* PLAT_WINDOW_TITLE = "DuvA Game Console";
 HWND plat_window_open(const char* title, int width, int height);
 // Gives the open window an icon: w x h pixels, 4 bytes each (red, green, blue, alpha).
 void plat_set_window_icon(const unsigned char* rgba, int w, int h);
-void plat_hide_cursor();
 
-// The shell's messages. WM_DESTROY is posted by the game's quit key; the window procedure
-// answers it with a WM_QUIT. A close from outside (window manager, SIGINT, SIGTERM) runs the
-// quit handler at once, from whichever loop is pumping; without a handler it posts WM_QUIT.
-constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_QUIT = 0x0012;
+// The shell's message queue (the messages are in services.h). A close from outside (window
+// manager, SIGINT, SIGTERM) runs the quit handler at once, from whichever waiting place
+// pumps; without a handler it posts WM_QUIT.
 struct MSG {
     UINT message;
     std::uintptr_t wParam;
 };
 bool plat_peek_message(MSG* msg);  // takes at most one waiting message
-void plat_post_message(UINT message, std::uintptr_t wparam);
 void plat_post_quit_message(int exit_code);
 void plat_set_quit_handler(void (*handler)());
 bool plat_quit_requested();
 // While on, the ESC key closes the window like a close from outside (a replay takes no keys).
 void plat_set_escape_closes(bool on);
 
-// Handles waiting window-system events (close, Alt+Enter, resizes, wheel) and refreshes the
-// screen when a display refresh is due. Every busy loop of the engine ends up here.
-void plat_pump_events();
-
-// Directory of the running executable, with a trailing slash ("" when unknown).
-const char* plat_executable_dir();
+// The one place where the program waits: every waiting loop (the frame clock's wait, the
+// blocking screens' keyboard polls, the flip, sleeps, the screen transitions) calls it on
+// each pass. It handles the window system's events (close, Alt+Enter, resizes, wheel) and
+// refreshes the screen when a display refresh is due, at most once a millisecond so busy
+// loops stay cheap. A locked front page (a transition drawing into it) is refreshed too.
+void plat_wait_point();
 
 // ---------------------------------------------------------------------------------------
 // Clock.
 
-DWORD plat_ticks();                   // milliseconds, unsigned 32-bit, wrapping
-long plat_calendar_seconds();         // seconds of the calendar clock
-void plat_sleep(DWORD milliseconds);  // keeps the window alive meanwhile
+DWORD plat_ticks();  // milliseconds, unsigned 32-bit, wrapping; only reads the clock
 bool plat_clock_is_virtual();
 // A clock that moves on by a millisecond at every reading, from 0: the game's waits then end
 // at once, so it runs as fast as it can (timed replays).
@@ -194,10 +115,5 @@ void plat_dc_set_text_color(HDC dc, DWORD rgb);  // red in the low byte, then gr
 bool plat_dc_text_out(HDC dc, int x, int y, const char* text);
 
 // What is on the screen: the front page converted through the display palette. Shown at
-// every display refresh by plat_pump_events; this forces it now (used after a mode change).
+// every display refresh by plat_wait_point; this forces it now (used after a mode change).
 void plat_present_now();
-
-// The sound and input devices have their own declarations.
-#include "engine/platform/platform_audio.h"
-#include "engine/platform/platform_demo.h"
-#include "engine/platform/platform_input.h"

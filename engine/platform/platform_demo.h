@@ -11,19 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/input_types.h"
 
 enum class DemoMode { off, record, play, timedemo };
 
 // The kinds of read that a recording replays.
 enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
 
+// The snapshot sizes are the engine's reads' (DI_SNAPSHOT_SIZES); a recording must be
+// replayed with the sizes it was made with.
+
 // Starts recording into path (written by plat_demo_finish). False when the file cannot be
 // created; nothing is recorded then.
-bool plat_demo_record(const char* path);
+bool plat_demo_record(const char* path, const DemoSnapshotSizes& sizes);
 // Loads a recording for replay at normal speed (play) or as fast as possible (timedemo).
 // False, with a reason in error, for a missing, damaged, truncated or foreign file.
-bool plat_demo_play(const char* path, bool timedemo, std::string* error);
+bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& sizes, std::string* error);
 DemoMode plat_demo_mode();
 // Writes the recording (when recording) and ends the mode. False when the write failed.
 bool plat_demo_finish();
@@ -54,5 +57,6 @@ struct DemoFile {
     DWORD first_tick = 0;
     std::vector<DemoRun> streams[DEMO_STREAMS];
 };
-bool plat_demo_parse(const UCHAR* data, std::size_t size, DemoFile* out, std::string* error);
+bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& sizes, DemoFile* out,
+                     std::string* error);
 std::vector<UCHAR> plat_demo_serialize(const DemoFile& file);

@@ -5,9 +5,12 @@
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/platform_demo.h"
 
 HWND main_window_handle = nullptr;
 HINSTANCE main_instance = nullptr;
+
+static void pump_events();
 
 namespace {
 
@@ -29,8 +32,6 @@ DWORD virtual_step = 1;
 unsigned long long tick_reads = 0;
 long (*calendar_source)() = nullptr;
 
-// The pump runs at most this often from the tick count, so busy-waits stay cheap.
-constexpr std::uint64_t PUMP_INTERVAL_MS = 2;
 // Never a tick count: the first pump always runs, even in the millisecond of start-up.
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
 
@@ -84,7 +85,7 @@ void plat_hide_cursor() {
 }
 
 bool plat_peek_message(MSG* msg) {
-    plat_pump_events();
+    pump_events();
     if (messages.empty()) return false;
     *msg = messages.front();
     messages.pop_front();
@@ -109,7 +110,8 @@ static void close_requested() {
     }
 }
 
-void plat_pump_events() {
+// Handles waiting window-system events and refreshes the screen when a refresh is due.
+static void pump_events() {
     if (!backend_up || in_quit_handler) return;
     // The blocking screens poll the keyboard, and so pump, millions of times a second; the
     // window system needs hearing from far less often than that.
@@ -123,6 +125,8 @@ void plat_pump_events() {
     plat_present_if_due();
 }
 
+void plat_wait_point() { pump_events(); }
+
 const char* plat_executable_dir() { return backend_executable_dir(); }
 
 // ---------------------------------------------------------------------------------------
@@ -130,7 +134,6 @@ const char* plat_executable_dir() { return backend_executable_dir(); }
 
 DWORD plat_ticks() {
     ++tick_reads;
-    if (backend_up && backend_ticks_ms() - last_pump_ms >= PUMP_INTERVAL_MS) plat_pump_events();
     if (virtual_clock) {
         DWORD now = virtual_ticks;
         virtual_ticks += virtual_step;
@@ -152,7 +155,7 @@ void plat_sleep(DWORD milliseconds) {
     ensure_backend();
     const std::uint64_t end = backend_ticks_ms() + milliseconds;
     for (;;) {
-        plat_pump_events();
+        plat_wait_point();
         const std::uint64_t now = backend_ticks_ms();
         if (now >= end) break;
         backend_sleep(static_cast<DWORD>(end - now < 4 ? end - now : 4));

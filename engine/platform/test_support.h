@@ -4,8 +4,11 @@
 #pragma once
 
 #include "engine/platform/platform.h"
+#include "engine/platform/platform_audio.h"
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_input.h"
 
-// Headless: SDL's dummy video and audio drivers, and no real sound device. Call before the
+// Headless: the backend's dummy display and sound (SDL's dummy drivers), no real sound device. Call before the
 // first platform call.
 void plat_test_headless();
 
@@ -34,7 +37,7 @@ void plat_test_sound_refuse(unsigned calls);
 
 // ---------------------------------------------------------------------------------------
 // Injected input. While on, every device read takes the state set here instead of asking
-// SDL: keys by DIK_ code, mouse motion (added up until the next read of the mouse) and
+// the devices: keys by DIK_ code, mouse motion (added up until the next read of the mouse) and
 // buttons, and at most one joystick, present or absent, whose axes are given in the device's
 // range (PLAT_JOY_AXIS_MIN .. PLAT_JOY_AXIS_MAX) and scaled like a real joystick's.
 
@@ -52,7 +55,7 @@ void plat_test_joystick_axis(int axis, LONG value);  // 0..7: X, Y, Z, Rx, Ry, R
 void plat_test_joystick_button(int button, bool down);
 void plat_test_joystick_pov(int pov, DWORD hundredths_of_degrees);
 
-// Raw device states, as every read takes them from SDL or the injection before the device
+// Raw device states, as every read takes them from the devices or the injection before the device
 // scales its joystick axes: the keyboard's 256 bytes by DIK_ code, the mouse's DIMOUSESTATE
 // since its previous read, the joystick's DIJOYSTATE in the device's range. A recorder taps
 // each raw state read; a replay injects it back (injection on) and gets the same snapshots.
@@ -60,7 +63,7 @@ using PlatInputTap = void (*)(PlatInputDevice device, const void* raw_state);
 void plat_test_set_input_tap(PlatInputTap tap);  // null: no tap
 void plat_test_inject_raw(PlatInputDevice device, const void* raw_state);
 
-// SDL's own virtual joysticks, to drive the real device path without hardware. Returns an
+// The SDL backend's own: SDL's virtual joysticks, to drive the real device path without hardware. Returns an
 // id for the calls below, or -1. A controller gets SDL's standard game-controller mapping.
 int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int hats, bool controller);
 void plat_test_sdl_joystick_axis(int id, int axis, int value);

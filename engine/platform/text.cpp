@@ -1,20 +1,14 @@
-// Text for the drawing contexts: DejaVu Sans Bold at 12 points through SDL_ttf, rendered
-// without anti-aliasing so that every glyph pixel is exactly one palette index. At this
-// size a character averages about 7 pixels, the width the game's centring assumes.
-#include <array>
+// Text for the drawing contexts, in the engine's own pixel font (font.h): every glyph pixel is
+// exactly one palette index, and no font file or library is needed, so a page shows the same
+// text on every machine.
+#include <algorithm>
+#include <bit>
 #include <climits>
-#include <string>
-#include <vector>
 
 #include "engine/platform/display_internal.h"
-
-#ifdef ZORBLETS_HAVE_TTF
-#include <SDL_ttf.h>
-#endif
+#include "engine/platform/font.h"
 
 namespace {
-
-#ifdef ZORBLETS_HAVE_TTF
 
 // The entry of pal closest to the colour (red in the low byte), the lowest index on a tie.
 UCHAR nearest_index(const DDPalette& pal, DWORD rgb) {
@@ -33,105 +27,31 @@ UCHAR nearest_index(const DDPalette& pal, DWORD rgb) {
     return static_cast<UCHAR>(best);
 }
 
-constexpr int FONT_POINTS = 12;
-constexpr const char* FONT_FILE = "DejaVuSans-Bold.ttf";
-// Debian's fonts-dejavu-core first, then other systems' places, then beside the program.
-constexpr const char* FONT_DIRS[] = {
-    "/usr/share/fonts/truetype/dejavu/",
-    "/usr/share/fonts/TTF/",
-    "/usr/share/fonts/dejavu/",
-    "/usr/local/share/fonts/",
-};
-
-TTF_Font* font = nullptr;
-bool font_tried = false;
-
-// Opened once, on first use, and kept for the whole run.
-TTF_Font* the_font() {
-    if (font_tried) return font;
-    font_tried = true;
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    for (const char* dir : FONT_DIRS) {
-        font = TTF_OpenFont((std::string(dir) + FONT_FILE).c_str(), FONT_POINTS);
-        if (font) return font;
-    }
-    const std::string beside = plat_executable_dir();
-    font = TTF_OpenFont((beside + FONT_FILE).c_str(), FONT_POINTS);
-    if (!font) font = TTF_OpenFont((beside + "data/" + FONT_FILE).c_str(), FONT_POINTS);
-    return font;
-}
-
-// The glyph masks of recently drawn texts. The game draws the same few strings again and
-// again (a countdown dot on every pass of the title screen's loop, banners each frame in a
-// new colour), and rendering through the font is by far the dearest part of a frame.
-struct RenderedText {
-    std::string text;
-    int width = 0;
-    int height = 0;
-    std::vector<UCHAR> mask;  // non-zero where a glyph pixel is
-    unsigned long last_used = 0;
-};
-std::array<RenderedText, 32> rendered;
-unsigned long render_clock = 0;
-
-const RenderedText* render(TTF_Font* f, const char* text) {
-    ++render_clock;
-    RenderedText* oldest = &rendered[0];
-    for (RenderedText& r : rendered) {
-        if (r.last_used && r.text == text) {
-            r.last_used = render_clock;
-            return &r;
-        }
-        if (r.last_used < oldest->last_used) oldest = &r;
-    }
-    // The engine's texts are single-byte (Latin-1) strings, like the ANSI text calls'.
-    SDL_Surface* glyphs = TTF_RenderText_Solid(f, text, SDL_Color{255, 255, 255, 255});
-    if (!glyphs) return nullptr;
-    RenderedText& r = *oldest;
-    r.text = text;
-    r.width = glyphs->w;
-    r.height = glyphs->h;
-    r.mask.assign(static_cast<size_t>(r.width) * r.height, 0);
-    // Solid rendering gives an 8-bit surface: 0 the background, anything else a glyph.
-    if (SDL_MUSTLOCK(glyphs)) SDL_LockSurface(glyphs);
-    for (int gy = 0; gy < r.height; ++gy) {
-        const auto* src = static_cast<const UCHAR*>(glyphs->pixels) + static_cast<size_t>(gy) * glyphs->pitch;
-        for (int gx = 0; gx < r.width; ++gx) r.mask[static_cast<size_t>(gy) * r.width + gx] = src[gx] ? 1 : 0;
-    }
-    if (SDL_MUSTLOCK(glyphs)) SDL_UnlockSurface(glyphs);
-    SDL_FreeSurface(glyphs);
-    r.last_used = render_clock;
-    return &r;
-}
-
-#endif
-
 }  // namespace
 
 bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
     if (!dc || !dc->surface || !text) return false;
     if (!*text) return true;
-#ifdef ZORBLETS_HAVE_TTF
-    TTF_Font* f = the_font();
-    if (!f) return false;
-    const RenderedText* glyphs = render(f, text);
-    if (!glyphs) return false;
     DDSurface& target = *dc->surface;
     const UCHAR index = nearest_index(*plat_palette_for(&target), dc->text_rgb);
-    for (int gy = 0; gy < glyphs->height; ++gy) {
-        const long long ty = static_cast<long long>(y) + gy;
-        if (ty < 0 || ty >= target.height) continue;
-        const UCHAR* src = glyphs->mask.data() + static_cast<size_t>(gy) * glyphs->width;
-        UCHAR* dest = target.pixels.get() + static_cast<size_t>(ty) * target.pitch;
-        for (int gx = 0; gx < glyphs->width; ++gx) {
-            const long long tx = static_cast<long long>(x) + gx;
-            if (src[gx] && tx >= 0 && tx < target.width) dest[tx] = index;
+    // Only the rows of the cell that are on the surface; wide arithmetic, as x and y may be
+    // anywhere.
+    const long long top = y;
+    const int first_row = static_cast<int>(std::clamp<long long>(-top, 0, plat_font::CELL_HEIGHT));
+    const int end_row = static_cast<int>(std::clamp<long long>(target.height - top, 0, plat_font::CELL_HEIGHT));
+    long long left = x;
+    for (const char* c = text; *c && left < target.width; ++c) {
+        const plat_font::Glyph& g = plat_font::glyph(static_cast<unsigned char>(*c));
+        if (left + plat_font::GLYPH_WIDTH > 0) {
+            for (int row = first_row; row < end_row; ++row) {
+                UCHAR* line = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch;
+                for (unsigned b = g.rows[row]; b; b &= b - 1) {  // the ink pixels only
+                    const long long tx = left + std::countr_zero(b);
+                    if (tx >= 0 && tx < target.width) line[tx] = index;
+                }
+            }
         }
+        left += g.advance;
     }
     return true;
-#else
-    (void)x;
-    (void)y;
-    return false;
-#endif
 }

@@ -1,7 +1,7 @@
 // The sound engine: the table of sounds, their playback, and the sound-file loaders.
 #pragma once
 
-#include "engine/platform/platform.h"
+#include "engine/platform/sound_types.h"
 
 constexpr int MAX_SOUNDS = 64;
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/platform.h"
 #include "engine/sprites/sprites.h"
 
 namespace {

@@ -1,4 +1,8 @@
 // The frame clock: start mark, busy-wait, and the wrap of the 32-bit tick count.
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "engine/display/display.h"
 #include "support/headless.h"
 
@@ -39,6 +43,27 @@ TEST(FrameClock, RealClockWaitsRealMilliseconds) {
     const DWORD b = Wait_Clock(3);
     EXPECT_GE(static_cast<DWORD>(b - a), 3u);
     plat_test_use_virtual_clock(1000, 1);
+}
+
+// Reading the clock only reads it: a close waiting in the window system is taken by the next
+// waiting place (here the frame clock's wait), never by a read of the time.
+bool closed = false;
+void note_close() { closed = true; }
+
+class ClockAndWaits : public DisplayTest {};
+
+TEST_F(ClockAndWaits, ReadingTheClockTakesNoEventsTheWaitTakesThem) {
+    closed = false;
+    plat_set_quit_handler(note_close);
+    std::raise(SIGINT);  // SDL turns the signal into a close request
+    // Past the millisecond in which the waiting places last heard the window system.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    for (int i = 0; i < 5000; ++i) Get_Clock();
+    EXPECT_FALSE(closed) << "the clock handled a window event";
+    Start_Clock();
+    Wait_Clock(7);
+    plat_set_quit_handler(nullptr);
+    EXPECT_TRUE(closed) << "the wait did not hear the close";
 }
 
 }  // namespace

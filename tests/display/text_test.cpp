@@ -187,4 +187,82 @@ TEST_F(Text, OnTheFrontPageItReachesTheScreen) {
     EXPECT_GT(std::count(shown, shown + 640 * 480, 255), 20);
 }
 
+// The pixels a text leaves in a 16 x 14 box at (x, y), as a string of '#' and '.'.
+class Glyphs : public Text {
+protected:
+    std::string box(const char* text, int x = 100, int y = 100) {
+        DD_Fill_Surface(lpddsback, 0);
+        EXPECT_EQ(Draw_Text_GDI(text, x, y, 255, lpddsback), 1);
+        std::string pixels;
+        int pitch = 0;
+        const UCHAR* p = DD_Lock_Surface(lpddsback, &pitch);
+        for (int row = 0; row < 14; ++row)
+            for (int col = 0; col < 16; ++col) pixels += p[(y + row) * pitch + x + col] ? '#' : '.';
+        DD_Unlock_Surface(lpddsback, nullptr);
+        return pixels;
+    }
+};
+
+TEST_F(Glyphs, EveryPrintableCharacterHasItsOwnShape) {
+    std::set<std::string> shapes;
+    for (int c = 33; c <= 126; ++c) {
+        const char text[2] = {static_cast<char>(c), 0};
+        const Ink ink = draw(text, 100, 100, 255);
+        SCOPED_TRACE(text);
+        EXPECT_GT(ink.count, 0);
+        // Inside its cell: 6 columns, 14 rows from the top-left.
+        EXPECT_GE(ink.left, 100);
+        EXPECT_LE(ink.right, 105);
+        EXPECT_GE(ink.top, 100);
+        EXPECT_LE(ink.bottom, 113);
+        EXPECT_TRUE(shapes.insert(box(text)).second) << "the same shape as another character";
+    }
+    EXPECT_EQ(draw(" ", 100, 100, 255).count, 0);
+}
+
+TEST_F(Glyphs, CapitalsStandNinePixelsOnOneBaseline) {
+    for (const char* letter : {"E", "H", "T", "Z"}) {
+        const Ink ink = draw(letter, 40, 70, 255);
+        EXPECT_EQ(ink.top, 72) << letter;
+        EXPECT_EQ(ink.bottom, 80) << letter;
+    }
+    // Descenders go below it, lower-case letters start lower.
+    EXPECT_GT(draw("g", 40, 70, 255).bottom, 80);
+    EXPECT_GT(draw("x", 40, 70, 255).top, 72);
+    EXPECT_EQ(draw("x", 40, 70, 255).bottom, 80);
+}
+
+TEST_F(Glyphs, CharactersAdvanceSevenPixelsSpacesAndHyphensFour) {
+    // Each text ends in an H, whose ink ends 5 pixels into its cell.
+    struct Row {
+        const char* text;
+        int h_cell;  // where the H's cell starts, from the text's x
+    };
+    const Row rows[] = {{"HHHHH", 4 * 7}, {"iiiiH", 4 * 7}, {"....H", 4 * 7},
+                        {"    H", 4 * 4}, {"----H", 4 * 4}, {"W - H", 7 + 3 * 4}};
+    for (const Row& row : rows) EXPECT_EQ(draw(row.text, 100, 30, 255).right, 100 + row.h_cell + 5) << row.text;
+}
+
+TEST_F(Glyphs, TheTitleScreensColumnsLineUp) {
+    // "(3) Pro" and the lines above it are centred by their length at 7 pixels a character;
+    // its run of spaces brings its brackets under theirs.
+    const char* regular = "(2) Regular (start wave 3, extra life every 15000)";
+    const char* pro = "                     (3) Pro        (start wave 7, extra life every 20000)";
+    const auto centred_x = [](const char* t) { return 320 - static_cast<int>(std::strlen(t)) * 7 / 2; };
+    const Ink a = draw(regular, centred_x(regular), 420, 255);
+    const Ink b = draw(pro, centred_x(pro), 420, 255);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(draw("(2) Regular (", 145, 300, 255).right, draw("(3) Pro        (", 145, 300, 255).right);
+    // The 115-hyphen ruler, after 16 spaces from x 20, ends on the screen.
+    const std::string ruler = std::string(16, ' ') + std::string(115, '-');
+    const Ink r = draw(ruler.c_str(), 20, 360, 255);
+    EXPECT_LT(r.right, 600);
+    EXPECT_GT(r.right - r.left, 440);
+}
+
+TEST_F(Glyphs, CharactersOutsidePrintableAsciiShowAsAQuestionMark) {
+    const std::string question = box("?");
+    for (const char* odd : {"\x01", "\x7f", "\xe9", "\n"}) EXPECT_EQ(box(odd), question);
+}
+
 }  // namespace

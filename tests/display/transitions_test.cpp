@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/display.h"
+#include "engine/platform/random.h"
 #include "game/game.h"
 #include "support/headless.h"
 
@@ -195,14 +196,14 @@ TEST_F(SmallDisplay, WipesCoverOddAndSmallPages) {
 TEST_F(Transitions, DissolvePaintsThePixelsItsRandomNumbersName) {
     DD_Fill_Surface(lpddsprimary, 9);
     // The pixels hit: for each of 4 x W x H + 1 pixels, r1 then r2; column r2 % W, row r1 % H.
-    std::srand(1234);
+    plat_srand(1234);
     std::vector<bool> hit(640 * 480);
     for (long n = 0; n <= 4L * 640 * 480; ++n) {
-        const int r1 = std::rand();
-        const int r2 = std::rand();
+        const int r1 = plat_rand();
+        const int r2 = plat_rand();
         hit[(r1 % 480) * 640 + r2 % 640] = true;
     }
-    std::srand(1234);
+    plat_srand(1234);
     EXPECT_EQ(run(TRANSITION_DISSOLVE), 0);  // unpaced
     int pitch = 0;
     const UCHAR* p = DD_Lock_Surface(lpddsprimary, &pitch);

@@ -329,12 +329,12 @@ struct PilotStep {
 PilotStep reference_pilot(PilotStep s) {
     s.x += s.vx;
     s.y += s.vy;
-    if (std::rand() % 20 == 0) s.vx = 6 - std::rand() % 13;
-    if (std::rand() % 20 == 0) s.vy = 3 - std::rand() % 7;
-    if (s.x <= 0) s.vx = std::rand() % 6 + 1;
-    if (s.x >= 609) s.vx = -(std::rand() % 6 + 1);
-    if (s.y <= 360) s.vy = std::rand() % 3 + 1;
-    if (s.y >= 429) s.vy = -(std::rand() % 3 + 1);
+    if (plat_rand() % 20 == 0) s.vx = 6 - plat_rand() % 13;
+    if (plat_rand() % 20 == 0) s.vy = 3 - plat_rand() % 7;
+    if (s.x <= 0) s.vx = plat_rand() % 6 + 1;
+    if (s.x >= 609) s.vx = -(plat_rand() % 6 + 1);
+    if (s.y <= 360) s.vy = plat_rand() % 3 + 1;
+    if (s.y >= 429) s.vy = -(plat_rand() % 3 + 1);
     s.x = std::min(std::max(s.x, 3), 605);
     s.y = std::min(std::max(s.y, 360), 429);
     return s;
@@ -346,17 +346,17 @@ TEST_F(ShipFrame, TheDemoPilotDrawsEachNumberOnlyWhenItsTestIsReached) {
                                 {320, 427, -2, 2}, {3, 360, -6, -3},  {605, 429, 6, 3}, {100, 380, 4, 0}};
     for (unsigned seed = 1; seed <= 200; ++seed) {
         for (const PilotStep& s : starts) {
-            std::srand(seed);
+            plat_srand(seed);
             const PilotStep expected = reference_pilot(s);
-            const int next_draw = std::rand();
+            const int next_draw = plat_rand();
 
-            std::srand(seed);
+            plat_srand(seed);
             pilot_from(s.x, s.y, s.vx, s.vy);
             ASSERT_EQ(base_ship.getX(), expected.x) << seed;
             ASSERT_EQ(base_ship.getY(), expected.y) << seed;
             ASSERT_EQ(base_ship.demo_vel_x, expected.vx) << seed << " from " << s.x << "," << s.y;
             ASSERT_EQ(base_ship.demo_vel_y, expected.vy) << seed << " from " << s.x << "," << s.y;
-            ASSERT_EQ(std::rand(), next_draw) << "as many draws as the pilot's tests reached";
+            ASSERT_EQ(plat_rand(), next_draw) << "as many draws as the pilot's tests reached";
         }
     }
 }
@@ -364,9 +364,9 @@ TEST_F(ShipFrame, TheDemoPilotDrawsEachNumberOnlyWhenItsTestIsReached) {
 // A seed whose first two draws leave the pilot's velocity alone.
 unsigned quiet_seed() {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        const int a = std::rand() % 20;
-        const int b = std::rand() % 20;
+        plat_srand(seed);
+        const int a = plat_rand() % 20;
+        const int b = plat_rand() % 20;
         if (a != 0 && b != 0) return seed;
     }
 }
@@ -387,7 +387,7 @@ TEST_F(ShipFrame, TheDemoPilotTurnsAtItsBoundsAsTheyStandBeforeTheClamp) {
         {320, 426, 0, 2, 0, 0, 2, 2, 320, 428},
     };
     for (const Case& c : cases) {
-        std::srand(quiet_seed());
+        plat_srand(quiet_seed());
         pilot_from(c.x, c.y, c.vx, c.vy);
         EXPECT_GE(base_ship.demo_vel_x, c.lo_vx) << c.x << "," << c.y;
         EXPECT_LE(base_ship.demo_vel_x, c.hi_vx) << c.x << "," << c.y;
@@ -537,20 +537,20 @@ TEST_F(ShipDrawing, ADyingShipThrowsTenMoreSparksEachFrameInsideItsFrame) {
     base_ship.setDying();
     for (int cycle : {0, 1, 3, 28}) {
         base_ship.dead_cycle_count = cycle;
-        std::srand(77);
+        plat_srand(77);
         const std::vector<UCHAR> page = draw_ship();
-        const int after = std::rand();
+        const int after = plat_rand();
 
         // Each spark: colour, then y offset, then x offset; later sparks cover earlier ones.
-        std::srand(77);
+        plat_srand(77);
         std::vector<int> expected(640 * 480, -1);
         for (int i = 0; i < cycle * 10; ++i) {
-            const int colour = std::rand() % 256;
-            const int dy = std::rand() % 24;
-            const int dx = std::rand() % 24;
+            const int colour = plat_rand() % 256;
+            const int dy = plat_rand() % 24;
+            const int dx = plat_rand() % 24;
             expected[(400 + 4 + dy) * 640 + 100 + 4 + dx] = colour;
         }
-        EXPECT_EQ(std::rand(), after) << "three draws a spark, no more";
+        EXPECT_EQ(plat_rand(), after) << "three draws a spark, no more";
         for (int i = 0; i < 640 * 480; ++i) {
             const int want = expected[i] >= 0 ? expected[i] : plain[i];
             ASSERT_EQ(page[i], want) << "cycle " << cycle << " at " << i % 640 << "," << i / 640;

@@ -149,7 +149,7 @@ TEST_F(GameFrame, ResetPutsEveryActorBackAndNeverRepeatsTheEndOfWaveMessage) {
 
 TEST(GameStart, TheFirstResetOfTheRunDiffersFromMessageZero) {
     wave_end_message = 0;  // as at program start
-    std::srand(12345);
+    plat_srand(12345);
     reset_all_objects();
     EXPECT_NE(wave_end_message, 0);
 }

@@ -297,7 +297,7 @@ TEST_F(Screens, TitleScreenStartsANewGame) {
 TEST_F(Screens, NineteenSecondsWithoutAKeyStartTheDemo) {
     std::set<int> waves;
     for (unsigned seed = 1; seed <= 60; ++seed) {
-        std::srand(seed);
+        plat_srand(seed);
         plat_test_release_keys();
         plat_test_set_calendar_seconds(CALENDAR_START);
         // Eighteen seconds are not enough; the demo starts in the pass that sees nineteen.
@@ -325,7 +325,7 @@ TEST_F(Screens, NineteenSecondsWithoutAKeyStartTheDemo) {
 TEST_F(Screens, TheDemoWaveIsNineToThirteen) {
     std::set<int> waves;
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        std::srand(seed);
+        plat_srand(seed);
         plat_test_set_calendar_seconds(CALENDAR_START);
         on_keyboard_read = [](int) { plat_test_set_calendar_seconds(CALENDAR_START + 19); };
         show_title_screen();
@@ -493,11 +493,11 @@ TEST_F(Screens, EndOfWaveMessagesByNumberAndTheLastForAnyOther) {
             end_of_wave_nigh = nigh;
             DD_Fill_Surface(lpddsback, 0);
             DD_Fill_Surface(lpddsprimary, 0);
-            std::srand(static_cast<unsigned>(row.number) + 7u);
+            plat_srand(static_cast<unsigned>(row.number) + 7u);
             print_status_line('P');
             const Page drawn = snapshot(lpddsback);
-            std::srand(static_cast<unsigned>(row.number) + 7u);
-            const int colour = std::rand() % 214 + 1;  // a new colour at every call
+            plat_srand(static_cast<unsigned>(row.number) + 7u);
+            const int colour = plat_rand() % 214 + 1;  // a new colour at every call
             EXPECT_TRUE(same_page(drawn, reference(lpddsback, 0, {{row.text, row.x, 100, colour}})))
                 << "message " << row.number;
         }
@@ -521,7 +521,7 @@ TEST_F(Screens, NoEndOfWaveMessageWhileTheWaveRunsOrInADemo) {
 TEST_F(Screens, TheFlickeringColoursRunFromOneTo214) {
     end_of_wave_nigh = 1;
     wave_end_message = 6;
-    std::srand(1);
+    plat_srand(1);
     std::set<int> colours;
     for (int i = 0; i < 3000; ++i) {
         DD_Fill_Surface(lpddsback, 0);
@@ -544,11 +544,11 @@ TEST_F(Screens, TheDemoBannerFlickersOnTheBackPage) {
     score = 250;
     DD_Fill_Surface(lpddsback, 0);
     DD_Fill_Surface(lpddsprimary, 0);
-    std::srand(99);
+    plat_srand(99);
     print_status_line('B');
     const Page back = snapshot(lpddsback);
-    std::srand(99);
-    const int colour = std::rand() % 214 + 1;
+    plat_srand(99);
+    const int colour = plat_rand() % 214 + 1;
     EXPECT_TRUE(
         same_page(back, reference(lpddsback, 0, {{"3 : 00000250", 8, 460, 67}, {demo_banner, 204, 200, colour}})));
     EXPECT_TRUE(same_page(snapshot(lpddsprimary), Page(640 * 480, 0)));
@@ -562,14 +562,14 @@ TEST_F(Screens, PausedTheBannerGoesOnTheFrontPageOverTheDemoBanner) {
         const std::vector<Text> last_frame = {{demo_banner, 204, 200, 50}};
         reference(lpddsprimary, 7, last_frame);
         DD_Fill_Surface(lpddsback, 7);
-        std::srand(5);
+        plat_srand(5);
         print_status_line('B');
         const Page front = snapshot(lpddsprimary);
         const Page back = snapshot(lpddsback);
 
-        std::srand(5);
-        const int pause_colour = std::rand() % 214 + 1;
-        const int demo_colour = std::rand() % 214 + 1;
+        plat_srand(5);
+        const int pause_colour = plat_rand() % 214 + 1;
+        const int demo_colour = plat_rand() % 214 + 1;
         std::vector<Text> front_texts = last_frame;
         front_texts.push_back({demo_banner, 204, 200, 0});
         front_texts.push_back({pause_banner, 220, 200, pause_colour});

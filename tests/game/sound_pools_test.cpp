@@ -196,9 +196,9 @@ TEST_F(SoundPools, InitPanDrawsOneOfTheTwoHundredAndOnePans) {
     cSound& s = spider_fire_sound[3];
     std::set<LONG> pans;
     for (unsigned seed = 0; seed < 4000; ++seed) {
-        std::srand(seed);
-        const int expected = (std::rand() % 201) * 10 - 1000;
-        std::srand(seed);
+        plat_srand(seed);
+        const int expected = (plat_rand() % 201) * 10 - 1000;
+        plat_srand(seed);
         s.init_pan();
         ASSERT_EQ(pan_of(s.sound), expected);
         pans.insert(pan_of(s.sound));

@@ -11,13 +11,13 @@ namespace {
 // The colour the game draws a web in.
 constexpr int WEB = 180;
 
-// The next n numbers of the generator after srand(seed); the generator is seeded again, so
+// The next n numbers of the generator after plat_srand(seed); the generator is seeded again, so
 // the routine under test draws the same numbers.
 std::vector<int> draws(unsigned seed, int n) {
-    std::srand(seed);
+    plat_srand(seed);
     std::vector<int> v;
-    for (int i = 0; i < n; ++i) v.push_back(std::rand());
-    std::srand(seed);
+    for (int i = 0; i < n; ++i) v.push_back(plat_rand());
+    plat_srand(seed);
     return v;
 }
 
@@ -50,7 +50,7 @@ TEST_F(Spiders, ReleasesIntoTheLowestFreeSlotsWithTheirDrawsInOrder) {
     EXPECT_EQ(spider[2].max_web_length, r[5] % 300 + 20);
     for (int i = 3; i < NUM_SPIDERS; ++i) EXPECT_TRUE(spider[i].isInactive()) << i;
     EXPECT_EQ(cSpider::this_wave, 0);
-    EXPECT_EQ(std::rand(), r[6 + 17]) << "one draw for every free slot, even with none left to release";
+    EXPECT_EQ(plat_rand(), r[6 + 17]) << "one draw for every free slot, even with none left to release";
     EXPECT_EQ(cSpider::currently_alive, 1) << "counted before releasing";
 }
 
@@ -95,7 +95,7 @@ TEST_F(Spiders, NoReleaseWhileMoreThanTheAllowedNumberAreActive) {
     create_new_spider();
     EXPECT_EQ(cSpider::currently_alive, 3);
     EXPECT_EQ(active_spiders(), 3);
-    EXPECT_EQ(std::rand(), r[0]) << "nothing drawn, not even the end-of-wave test ran";
+    EXPECT_EQ(plat_rand(), r[0]) << "nothing drawn, not even the end-of-wave test ran";
     EXPECT_EQ(cSpider::this_wave, 10);
 }
 
@@ -134,7 +134,7 @@ TEST_F(Spiders, TheChanceOfARelease) {
         wave = row.wave;
         cSpider::this_wave = 1;
         cSpider::allowed_onscreen = 20;
-        std::srand(seed_where(3000, [&](int v) { return v == row.draw; }));
+        plat_srand(seed_where(3000, [&](int v) { return v == row.draw; }));
         create_new_spider();
         EXPECT_EQ(spider[0].isDescending() != 0, row.released) << "wave " << row.wave << ", draw " << row.draw;
     }
@@ -246,7 +246,7 @@ TEST_F(Spiders, AFlyingSpiderBouncesOffTheEdgesOfItsFlightArea) {
 
 TEST_F(Spiders, ASpiderKeepsToItsFlightAreaWhateverItsSpeed) {
     cSpider::setWaveVariables(23);
-    std::srand(5);
+    plat_srand(5);
     for (int i = 0; i < 8; ++i) {
         cSpider& s = flyer(i, 40 + 70 * i, 200);
         s.time_before_change_dir = 1;
@@ -305,20 +305,22 @@ TEST_F(Spiders, FireNowCountsDownToZero) {
 }
 
 TEST_F(Spiders, ASpiderFiresIntoTheFirstFreeSlotFromWhereItsFlightTookIt) {
-    cSpiderFire::additional_spider_fire_vertical_velocity = 1;
+    // Neither the extra speed nor the sum may be 1, the value a sprite call returns: a
+    // miscompiled launch once added that return value instead of the extra speed.
+    cSpiderFire::additional_spider_fire_vertical_velocity = 6;
     cSpider::max_time_before_fire = 90;
     place(spider_fire[0], 1, 10, 10);
-    cSpider& s = flyer(4, 200, 100, 3, -2);
+    cSpider& s = flyer(4, 200, 100, 7, -2);
     s.time_before_firing = 1;
     const std::vector<int> r = draws(3, 1);
     const int fire_copy = cSpiderFireSound::current_sound;
     move_draw_check_spiders();
     const cSpiderFire& f = spider_fire[1];
     EXPECT_EQ(f.the_BOB.state, 1);
-    EXPECT_EQ(f.getX(), 203 + 8);
+    EXPECT_EQ(f.getX(), 207 + 8);
     EXPECT_EQ(f.getY(), 98 + 16);
-    EXPECT_EQ(f.getXV(), 1);
-    EXPECT_EQ(f.getYV(), 1) << "never upward: the extra speed alone";
+    EXPECT_EQ(f.getXV(), 3);
+    EXPECT_EQ(f.getYV(), -2 + 6) << "the spider's own downward speed plus the extra";
     EXPECT_EQ(f.getOwner(), 4);
     EXPECT_EQ(s.time_before_firing, r[0] % 90 + 1);
     EXPECT_EQ(cSpiderFireSound::current_sound, (fire_copy + 1) % NUM_SPIDER_FIRE_SOUNDS);
@@ -473,7 +475,7 @@ TEST_F(Spiders, ActiveSpidersAreAnimatedAndDrawnWhereTheyStand) {
 // --- Whole frames ----------------------------------------------------------------------
 
 TEST_F(Spiders, InPlayASpiderComesDownItsWebLetsGoAndFlies) {
-    std::srand(1234);
+    plat_srand(1234);
     wave = 2;
     new_wave();  // wave 3: one pixel a frame down the web
     ASSERT_EQ(game_status, in_progress);

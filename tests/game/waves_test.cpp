@@ -77,7 +77,7 @@ TEST_F(Waves, AFreeSlotIsReleasedWhenItsDrawIsBelowTwiceTheWaveNumber) {
             for (auto& s : spider) s.reset();
             wave = w;
             cSpider::setWaveVariables(w);
-            std::srand(seed_where(3000, [&](int v) { return v == draw; }));
+            plat_srand(seed_where(3000, [&](int v) { return v == draw; }));
             create_new_spider();
             EXPECT_EQ(spider[0].isDescending() != 0, draw < 2 * w) << "wave " << w << ", draw " << draw;
         }
@@ -97,12 +97,13 @@ TEST_F(Waves, ANewWaveCountsUpAndSetsEverythingUp) {
     place(base_fire[1], 1, 100, 300);
     place(spider_fire[2], 1, 200, 300);
     base_ship.setDying();
+    cSpiderFire::additional_spider_fire_vertical_velocity = 9;  // the last wave's, to be replaced
     const DWORD before = plat_test_peek_ticks();
     Game_Main(nullptr);
     EXPECT_EQ(wave, 7);
     EXPECT_EQ(cSpider::allowed_onscreen, 7);
     EXPECT_EQ(cSpider::this_wave, 56);
-    EXPECT_EQ(cSpiderFire::additional_spider_fire_vertical_velocity, 1);
+    EXPECT_EQ(cSpiderFire::additional_spider_fire_vertical_velocity, 7 / 4);
     EXPECT_EQ(player_lives, 2);
     EXPECT_EQ(player_lives_disp, 2);
     EXPECT_EQ(end_of_wave_nigh, 0);
@@ -298,7 +299,7 @@ TEST_F(Waves, AContinueBeforeAnyWaveWasCompletedRestoresTheEarlierGamesScore) {
 // --- The first wave --------------------------------------------------------------------
 
 TEST_F(Waves, InTheFirstWaveSpidersHangAtTheTopAndComeOnlyWhileAtMostOneIsActive) {
-    std::srand(3);
+    plat_srand(3);
     init_game();
     new_wave();
     ASSERT_EQ(cSpider::this_wave, 8);

@@ -1,8 +1,10 @@
 // The input devices: set-up and its failures, the three reads and their snapshots, the
 // joystick's axis scaling and name, and the release of the devices.
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -162,6 +164,8 @@ TEST_F(InputTest, AKeyboardReadHandlesAWindowCloseThroughTheQuitHandler) {
     quit_handled = false;
     plat_set_quit_handler(note_quit);
     std::raise(SIGINT);  // SDL turns the signal into a close request
+    // Past the millisecond in which the window system was last heard (by an earlier test).
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     DI_Read_Keyboard();
     plat_set_quit_handler(nullptr);
     EXPECT_TRUE(quit_handled);

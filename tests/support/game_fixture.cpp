@@ -207,7 +207,7 @@ void LoadedShipTest::SetUp() {
         for (auto& f : base_fire) f.loadBOB();
     });
 
-    std::srand(1);
+    plat_srand(1);
     init_game();
     game_status = in_progress;
     player_lives_disp = player_lives;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/platform/random.h"
 #include "game/game.h"
 #include "support/headless.h"
 
@@ -21,8 +22,8 @@ inline constexpr int SHIP_COLOUR = 200;
 template <class Test>
 unsigned seed_where(int m, Test test) {
     for (unsigned seed = 1;; ++seed) {
-        std::srand(seed);
-        if (test(std::rand() % m)) return seed;
+        plat_srand(seed);
+        if (test(plat_rand() % m)) return seed;
     }
 }
 
