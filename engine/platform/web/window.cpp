@@ -1,6 +1,7 @@
 // The web backend's window side: the page's canvas as the screen, the browser's events, and
-// the clocks. The program's waits come through the event pump and the sleep, which hand the
-// thread to the browser (through Asyncify) so that the page stays alive while the game polls.
+// the clocks. Every wait of the program reaches the event pump (through plat_wait_point) or
+// the sleep, and both hand the thread to the browser (through Asyncify): the page stays alive,
+// drawn and heard while the game polls.
 #include <emscripten.h>
 
 #include <ctime>
