@@ -65,23 +65,41 @@ function expect(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+const hold = async (code, ms) => {
+  await browser.key(code, 'keyDown');
+  await sleep(ms);
+  await browser.key(code, 'keyUp');
+};
+
+// Whether steer() moves something in the cannon's strip (the bottom of the play area, above
+// the status line). A cannon that was just hit is gone for a while: so up to three tries.
+async function moves(steer) {
+  const outsideStrip = (x, y) => !(y >= 400 && y < 455);
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const before = await browser.canvasPixels();
+    await steer();
+    if (differing(before, await browser.canvasPixels(), 4, outsideStrip) > 100) return true;
+    await sleep(1500);
+  }
+  return false;
+}
+
 // Fires with press/release while the cannon stands at the left wall, and tells whether shots
 // rose from it: the air above the wall changes (the backdrop there stands still otherwise).
 async function firesFromTheWall(press, release) {
-  await browser.key('KeyZ', 'keyDown');
-  await sleep(2500);
-  await browser.key('KeyZ', 'keyUp');
   const aboveTheCannon = (x, y) => !(x < 90 && y >= 150 && y < 410);
-  const before = await browser.canvasPixels();
-  await press();
-  await sleep(400);
-  const during = await browser.canvasPixels();
-  await release();
-  // Out from under the shots before they fall back.
-  await browser.key('KeyX', 'keyDown');
-  await sleep(800);
-  await browser.key('KeyX', 'keyUp');
-  return differing(before, during, 4, aboveTheCannon) > 20;
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await hold('KeyZ', 2500);
+    const before = await browser.canvasPixels();
+    await press();
+    await sleep(400);
+    const during = await browser.canvasPixels();
+    await release();
+    await hold('KeyX', 800);  // out from under the shots before they fall back
+    if (differing(before, during, 4, aboveTheCannon) > 20) return true;
+    await sleep(1500);
+  }
+  return false;
 }
 
 const server = await serve(webBuild);
@@ -162,47 +180,37 @@ try {
   });
 
   await check('Z and X steer the cannon', async () => {
-    // The cannon's strip is the bottom of the play area, above the status line.
-    const outsideStrip = (x, y) => !(y >= 400 && y < 455);
-    const start = await browser.canvasPixels();
-    await browser.key('KeyX', 'keyDown');
-    await sleep(1200);
-    await browser.key('KeyX', 'keyUp');
-    const right = await browser.canvasPixels();
-    await browser.key('KeyZ', 'keyDown');
-    await sleep(1200);
-    await browser.key('KeyZ', 'keyUp');
-    const left = await browser.canvasPixels();
-    expect(differing(start, right, 4, outsideStrip) > 100, 'X did not move the cannon');
-    expect(differing(right, left, 4, outsideStrip) > 100, 'Z did not move the cannon');
+    expect(await moves(() => hold('KeyX', 1200)), 'X did not move the cannon');
+    expect(await moves(() => hold('KeyZ', 1200)), 'Z did not move the cannon');
   });
 
   await check('a click on the picture captures the mouse, and the mouse steers', async () => {
-    const outsideStrip = (x, y) => !(y >= 400 && y < 455);
     // The middle button: the primary one would fire, and the shot cross the cannon's strip.
     const click = {x: 700, y: 500, button: 'middle', clickCount: 1};
     await browser.send('Input.dispatchMouseEvent', {type: 'mousePressed', ...click});
     await browser.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...click});
     await browser.waitFor('document.pointerLockElement === document.getElementById("screen")', 3000,
                           'the pointer lock');
-    const before = await browser.canvasPixels();
-    for (let i = 1; i <= 40; i++) {
-      await browser.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 700 + 8 * i, y: 500});
-      await sleep(20);
-    }
-    await sleep(300);
-    const after = await browser.canvasPixels();
-    expect(differing(before, after, 4, outsideStrip) > 100, 'the cannon did not follow the mouse');
+    let step = 0;
+    const sweep = async () => {
+      // Right, then left: one of them has room to move, wherever the cannon stands.
+      const dir = step++ % 2 ? -1 : 1;
+      for (let i = 1; i <= 40; i++) {
+        await browser.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: 700 + dir * 8 * i, y: 500});
+        await sleep(20);
+      }
+      await sleep(300);
+    };
+    expect(await moves(sweep), 'the cannon did not follow the mouse');
   });
 
   await check('the gamepad\'s stick steers and its first button fires', async () => {
-    const outsideStrip = (x, y) => !(y >= 400 && y < 455);
-    const before = await browser.canvasPixels();
-    await browser.evaluate('window.testPad.axes[0] = -1');
-    await sleep(1000);
-    await browser.evaluate('window.testPad.axes[0] = 0');
-    const after = await browser.canvasPixels();
-    expect(differing(before, after, 4, outsideStrip) > 100, 'the cannon did not follow the stick');
+    const stick = async () => {
+      await browser.evaluate('window.testPad.axes[0] = -1');
+      await sleep(1000);
+      await browser.evaluate('window.testPad.axes[0] = 0');
+    };
+    expect(await moves(stick), 'the cannon did not follow the stick');
     const fired = await firesFromTheWall(
         () => browser.evaluate('window.testPad.buttons[0] = {pressed: true, value: 1}'),
         () => browser.evaluate('window.testPad.buttons[0] = {pressed: false, value: 0}'));
@@ -220,11 +228,6 @@ try {
   });
 
   await check('P pauses the game and P again resumes it', async () => {
-    const hold = async (code, ms) => {
-      await browser.key(code, 'keyDown');
-      await sleep(ms);
-      await browser.key(code, 'keyUp');
-    };
     await browser.press('KeyP');
     await sleep(400);
     const framesBefore = await browser.evaluate('window.zorblets.stats.presents');
