@@ -1,4 +1,6 @@
 // The actor classes: their class-wide members, loading and destruction.
+#include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "game/game.h"
@@ -64,18 +66,25 @@ constexpr int spider_fire_frames[] = {0, 1, 2, 3};
 constexpr std::span<const int> spider_fire_seqs[] = {spider_fire_frames};
 constexpr Sheet spider_fire_sheet{SPIDER_FIRE_FILE, MULTI_FRAME, spider_fire_seqs, 1};
 
-// Reads the sheet into the shared bitmap record and builds the record from it. No result is
-// tested: the game has checked at start-up that every data file can be read.
+// Whether every sheet read so far was read: the game checks its files at start-up, so a
+// failure here means a file changed since.
+bool sheets_loaded = true;
+
+// Reads the sheet into the shared bitmap record and builds the record from it. A sheet that
+// cannot be read builds nothing: its frames are never cut from a refused picture.
 void load_sheet(BOB_TYP& bob, const Sheet& sheet, int state, int xv, int yv) {
     const SheetGrid& grid = sheet.file.grid;
-    Load_Bitmap_File(&bitmap8bit, data_file(sheet.file.name));
+    if (!Load_Bitmap_File(&bitmap8bit, data_file(sheet.file.name))) {
+        sheets_loaded = false;
+        return;
+    }
     Create_BOB(&bob, 0, 0, grid.frame_w, grid.frame_h, grid.frames(), sheet.attr, DDSCAPS_SYSTEMMEMORY);
     bob.state = state;
     Set_Vel_BOB(&bob, xv, yv);
     int frame = 0;
     for (int cy = 0; cy < grid.rows(); ++cy)
         for (int cx = 0; cx < grid.row_frames[cy]; ++cx)
-            Load_Frame_BOB(&bob, &bitmap8bit, frame++, cx, cy, BITMAP_EXTRACT_MODE_CELL);
+            if (!Load_Frame_BOB(&bob, &bitmap8bit, frame++, cx, cy, BITMAP_EXTRACT_MODE_CELL)) sheets_loaded = false;
     if (sheet.speed) Set_Anim_Speed_BOB(&bob, sheet.speed);
     for (size_t k = 0; k < sheet.sequences.size(); ++k) {
         const std::span<const int> sequence = sheet.sequences[k];
@@ -92,6 +101,8 @@ void load_pooled(BOB_TYP& element, int& count, BOB_TYP& master, const Sheet& she
 }
 
 }  // namespace
+
+bool sprite_sheets_loaded() { return sheets_loaded; }
 
 void cBase::loadBOB() {
     // 6 pixels a frame is the ship's keyboard and joystick step in both axes.

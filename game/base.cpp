@@ -1,6 +1,7 @@
 // The base cannon: steering and firing by the player or the demo pilot, its firing cycle,
 // its death and its drawing.
 #include <algorithm>
+#include <climits>
 
 #include "engine/platform/random.h"
 #include "game/game.h"
@@ -58,8 +59,13 @@ void check_user_input() {
 void cBase::move(int demo_flag) {
     BOB_TYP& b = the_BOB;
     if (demo_flag == DEMO_OFF) {
-        b.x += mouse_state.lX;
-        b.y += mouse_state.lY;
+        // A recorded mouse may move any 32-bit distance: the sums are taken wide and held far
+        // outside the strip, so the steps below cannot overflow and the clamp at the end gives
+        // what the exact sums would.
+        b.x = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(b.x) + mouse_state.lX, INT_MIN / 2, INT_MAX / 2));
+        b.y = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(b.y) + mouse_state.lY, INT_MIN / 2, INT_MAX / 2));
         if (mouse_state.lX < 0) ship_fire_move = -FIRE_LEAN;
         if (mouse_state.lX > 0) ship_fire_move = FIRE_LEAN;
         if (DI_Key_Held(DIK_Z) || joy_state.lX < -JOY_THRESHOLD) {

@@ -8,6 +8,7 @@
 //   4. rogue-zorblets/ in each folder of $XDG_DATA_DIRS (/usr/local/share:/usr/share if unset).
 // The working directory is never searched unless named: a stray file there must not replace
 // the game's own.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,12 +25,14 @@ namespace zorblets {
 
 static std::string data_dir;  // ends with '/'
 
+// Only a regular file with something in it counts: opening a named pipe would wait for a
+// writer that never comes.
 static bool readable(const std::string& path) {
-    FILE* fp = std::fopen(path.c_str(), "rb");
+    long length = 0;
+    FILE* fp = plat_open_regular(path.c_str(), LONG_MAX, &length, nullptr);
     if (!fp) return false;
-    const bool ok = std::fgetc(fp) != EOF;  // an empty file is as good as missing
     std::fclose(fp);
-    return ok;
+    return length > 0;
 }
 
 static std::string as_folder(std::string dir) {
@@ -90,6 +93,8 @@ bool find_data_files(char* message, int message_size, const char* chosen_dir) {
                   where.c_str());
     return false;
 }
+
+void use_data_dir(const char* dir) { data_dir = dir ? dir : ""; }
 
 const char* data_file(const char* name) {
     static std::string path;

@@ -48,10 +48,12 @@ int Game_Init(void*) {
     DI_Init_Mouse();
     DI_Init_Joystick(-256, 256, -256, 256);
 
-    Load_Bitmap_File(&bitmap8bit, data_file(BACKDROP_FILE.name));
-    Set_Palette(bitmap8bit.palette);
+    // The palette and the backdrop come only from a picture that was read: start-up has
+    // checked the file, so a failure means it changed since, and the game does not start.
+    bool pictures_loaded = Load_Bitmap_File(&bitmap8bit, data_file(BACKDROP_FILE.name)) != 0;
+    if (pictures_loaded) Set_Palette(bitmap8bit.palette);
     Create_Bitmap(&backdrop, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    Load_Image_Bitmap(&backdrop, &bitmap8bit, 0, 0, BITMAP_EXTRACT_MODE_ABS);
+    if (pictures_loaded) pictures_loaded = Load_Image_Bitmap(&backdrop, &bitmap8bit, 0, 0, BITMAP_EXTRACT_MODE_ABS);
     Unload_Bitmap_File(&bitmap8bit);
 
     base_ship.loadBOB();
@@ -65,7 +67,7 @@ int Game_Init(void*) {
     for (auto& s : spider_launch_sound) s.loadSound();
     for (auto& s : spider_fire_sound) s.loadSound();
     for (auto& s : spider_hit_sound) s.loadSound();
-    return 1;
+    return pictures_loaded && sprite_sheets_loaded() ? 1 : 0;
 }
 
 static void play_one_frame() {

@@ -57,12 +57,11 @@ static bool finish_demo() {
                     static_cast<unsigned long long>(plat_demo_page_hash()));
         std::fflush(stdout);
     }
-    if (!plat_demo_finish()) {
-        std::fprintf(stderr, "%s: cannot write the recording\n", program);
-        return false;
-    }
-    return true;
+    // A failed write has been reported as it happened.
+    return plat_demo_finish();
 }
+
+static void report(const char* message) { std::fprintf(stderr, "%s: %s\n", program, message); }
 
 // A close from outside (window manager, SIGINT, SIGTERM), or a replay that has run out,
 // ends the program from any screen.
@@ -198,17 +197,27 @@ int main(int argc, char** argv) {
     }
 
     if (!plat_init(options)) {
-        std::fprintf(stderr, "%s: cannot start the display system\n", program);
+        std::fprintf(stderr, "%s: cannot start the display system; run with --headless to play without one\n", program);
+        return 1;
+    }
+    if (!plat_display_available()) {
+        std::fprintf(stderr,
+                     "%s: no display to show the game on (DISPLAY is not set, or its server cannot be "
+                     "reached); run with --headless to play without a display\n",
+                     program);
+        plat_quit();
         return 1;
     }
     char message[2048];
-    if (!find_data_files(message, sizeof message, line.data_dir)) {
+    if (!find_data_files(message, sizeof message, line.data_dir) || !check_data_files(message, sizeof message)) {
         std::fprintf(stderr, "%s: %s\n", program, message);
         plat_quit();
         return 1;
     }
-    if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES)) {
-        std::fprintf(stderr, "%s: cannot create the recording %s\n", program, record_file);
+    plat_demo_set_report_handler(report);
+    std::string why;
+    if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES, &why)) {
+        std::fprintf(stderr, "%s: cannot record into %s: %s\n", program, record_file, why.c_str());
         plat_quit();
         return 1;
     }
@@ -228,7 +237,12 @@ int main(int argc, char** argv) {
     plat_set_escape_closes(replay_file != nullptr);
 
     run_started = std::chrono::steady_clock::now();
-    Game_Init(nullptr);
+    if (!Game_Init(nullptr)) {
+        std::fprintf(stderr, "%s: a picture changed or vanished while the game was starting\n", program);
+        Game_Shutdown(nullptr);
+        plat_quit();
+        return 1;
+    }
     MSG msg{0, 0};
     for (;;) {
         if (plat_peek_message(&msg)) {

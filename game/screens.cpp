@@ -1,4 +1,5 @@
 // The screens: title, status line and game over, and the screen changes between them.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -162,7 +163,11 @@ void show_title_screen() {
 
     // Busy-polls: reading the keyboard also keeps the window alive, and a close ends the program.
     for (;;) {
-        demo_start_wait_elapsed = static_cast<int>(plat_calendar_seconds() - demo_start_wait);
+        // A recorded calendar may say anything: the difference wraps rather than overflows,
+        // and is held where the countdown's arithmetic cannot overflow either.
+        const long elapsed = static_cast<long>(static_cast<unsigned long>(plat_calendar_seconds()) -
+                                               static_cast<unsigned long>(demo_start_wait));
+        demo_start_wait_elapsed = static_cast<int>(std::clamp(elapsed, -1000000L, 1000000L));
         DI_Read_Keyboard();
         if (DI_Key_Held(DIK_ESCAPE)) {
             escape_pressed = 1;

@@ -13,6 +13,7 @@
 
 #include "engine/display/display.h"
 #include "engine/platform/bytes.h"
+#include "engine/platform/platform_file.h"
 
 BITMAP_FILE bitmap8bit;
 BITMAP_FILE bitmap16bit;
@@ -85,11 +86,9 @@ bool readable_layout(const BITMAPINFOHEADER& info, long file_bytes, long headers
 
 int Load_Bitmap_File(BITMAP_FILE_PTR bitmap, const char* filename) {
     if (!bitmap || !filename) return 0;
-    File fp(std::fopen(filename, "rb"));
+    long file_bytes = 0;
+    File fp(plat_open_regular(filename, LONG_MAX, &file_bytes, nullptr));
     if (!fp) return 0;
-    if (std::fseek(fp.get(), 0, SEEK_END) != 0) return 0;
-    const long file_bytes = std::ftell(fp.get());
-    if (file_bytes < 0 || std::fseek(fp.get(), 0, SEEK_SET) != 0) return 0;
 
     UCHAR header[FILE_HEADER_BYTES];
     if (!read_exactly(fp.get(), header, FILE_HEADER_BYTES)) return 0;

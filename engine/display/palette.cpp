@@ -1,9 +1,12 @@
 // The display palette: the engine's copy of it, single entries, rotation and palette files.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/display/display.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/platform_file.h"
 
 PALETTEENTRY palette[256];
 
@@ -52,22 +55,27 @@ int Rotate_Colors(int start_index, int colors) {
 
 int Load_Palette_From_File(const char* filename, LPPALETTEENTRY pal) {
     if (!filename || !pal) return 0;
-    FILE* fp = std::fopen(filename, "r");
+    // 1024 numbers with generous room between them; a larger file is not a palette.
+    constexpr long MAX_PALETTE_FILE = 1 << 20;
+    long length = 0;
+    FILE* fp = plat_open_regular(filename, MAX_PALETTE_FILE, &length, nullptr);
     if (!fp) return 0;
+    std::string text(static_cast<size_t>(length), '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), fp));
+    std::fclose(fp);
     // Any layout of whitespace-separated integers is accepted, CR LF line ends included;
     // reading stops at the end of the file or at the first thing that is not an integer.
+    const char* p = text.c_str();
     for (int i = 0; i < 256; ++i) {
         UCHAR* fields[4] = {&pal[i].peRed, &pal[i].peGreen, &pal[i].peBlue, &pal[i].peFlags};
         for (UCHAR* field : fields) {
-            long value;
-            if (std::fscanf(fp, "%ld", &value) != 1) {
-                std::fclose(fp);
-                return 1;
-            }
+            char* end = nullptr;
+            const long value = std::strtol(p, &end, 10);
+            if (end == p) return 1;
+            p = end;
             *field = static_cast<UCHAR>(static_cast<unsigned long>(value) & 0xFF);
         }
     }
-    std::fclose(fp);
     return 1;
 }
 

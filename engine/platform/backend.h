@@ -14,6 +14,9 @@
 
 bool backend_init(const PlatformOptions& options);
 void backend_quit();
+// Whether the window system reached can show anything: false when, with no window system to
+// reach, the backend fell back to drawing nowhere.
+bool backend_display_available();
 
 // ---------------------------------------------------------------------------------------
 // The window and the screen.

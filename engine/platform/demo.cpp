@@ -1,26 +1,42 @@
-// Recorded games: the recorder, the replay, and the recording file's format.
+// Recorded games: the recorder and its file, the replay, and the recording file's format.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
 
 #include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_file.h"
 
 namespace {
 
 constexpr char MAGIC[8] = {'Z', 'O', 'R', 'B', 'D', 'E', 'M', 'O'};
-constexpr unsigned VERSION = 1;
+constexpr std::uint32_t VERSION = 2;
+constexpr std::size_t HEADER_BYTES = sizeof MAGIC + 8;
 
 // The calendar's values: a little-endian 64-bit count of seconds.
 constexpr std::size_t CALENDAR_BYTES = 8;
-// The keyboard's values are stored as their non-zero bytes, each with its one-byte index.
+// The keyboard's snapshot is stored as its held keys, each with its one-byte code.
 constexpr std::size_t MAX_KEYBOARD_BYTES = 256;
+// A run's value length is held in 16 bits.
+constexpr std::size_t MAX_SNAPSHOT_BYTES = 0xFFFF;
 // Recorded results are 0 or 1; anything else marks a foreign file.
 constexpr int MAX_RESULT = 1;
+// Play between two writes of a recording: what a game cut short can lose at most. The
+// clock is looked at every few reads: the game's own may be virtual, or not read at all
+// while a blocking screen polls the keyboard.
+constexpr auto FLUSH_INTERVAL = std::chrono::seconds(2);
+constexpr unsigned READS_PER_CLOCK_LOOK = 16;
 
 DemoMode mode = DemoMode::off;
 DemoSnapshotSizes sizes{};  // of the recording or replay under way
-std::string record_path;
+// Replaying: the whole recording. Recording: the reads since the last write.
 DemoFile demo;
 bool first_tick_seen = false;
 DWORD tick_offset = 0;
@@ -33,6 +49,32 @@ void (*end_handler)() = nullptr;
 
 std::uint64_t page_hash = 0xcbf29ce484222325ull;
 unsigned long frames = 0;
+
+void report_to_stderr(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void (*report)(const char* message) = report_to_stderr;
+
+// The recorder's file.
+struct Recorder {
+    std::string path;       // where the recording goes
+    std::string temp_path;  // the new file until its first write replaces path; then ""
+    int fd = -1;
+    bool device = false;  // a device such as /dev/null: written straight, never renamed
+    bool header_written = false;
+    std::chrono::steady_clock::time_point last_flush = std::chrono::steady_clock::now();
+    unsigned reads_since_clock = 0;
+    long written = 0;  // bytes in the file: the header and whole segments only
+    std::uint32_t pending_reads = 0;
+    bool failed = false;
+    std::string failure;
+    // Each stream's last snapshot in full, to tell a repeated read at once.
+    std::vector<UCHAR> last_value[DEMO_STREAMS];
+};
+Recorder rec;
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
 
 // Bytes of each stream's values: the engine's snapshots, and the calendar's.
 std::size_t value_bytes(const DemoSnapshotSizes& s, int stream) {
@@ -48,15 +90,44 @@ std::size_t value_bytes(const DemoSnapshotSizes& s, int stream) {
     }
 }
 
-void append_run(DemoStream stream, const UCHAR* value, int result) {
-    auto& runs = demo.streams[stream];
-    const std::size_t bytes = value_bytes(sizes, stream);
-    if (!runs.empty() && runs.back().result == result && runs.back().count < 0xFFFFFFFFu &&
-        std::memcmp(runs.back().value.data(), value, bytes) == 0) {
-        ++runs.back().count;
-        return;
+// Sizes the format can hold: a keyboard its one-byte codes can index, values of 16 bits' length.
+bool sizes_fit(const DemoSnapshotSizes& s, std::string* error) {
+    if (s.keyboard > MAX_KEYBOARD_BYTES) return fail(error, "a keyboard snapshot too large to record");
+    if (s.mouse > MAX_SNAPSHOT_BYTES || s.joystick > MAX_SNAPSHOT_BYTES)
+        return fail(error, "an input snapshot too large to record");
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Runs and their values.
+
+void push_run(DemoFile& file, int stream, std::uint32_t count, UCHAR result, const UCHAR* value, std::size_t bytes) {
+    std::vector<UCHAR>& values = file.values[stream];
+    file.streams[stream].push_back(
+        {count, static_cast<std::uint32_t>(values.size()), static_cast<std::uint16_t>(bytes), result});
+    values.insert(values.end(), value, value + bytes);
+}
+
+// The held keys of a keyboard snapshot as code, value pairs, codes rising.
+std::size_t held_keys(const UCHAR* keys, std::size_t size, UCHAR* pairs) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < size; ++k)
+        if (keys[k]) {
+            pairs[n++] = static_cast<UCHAR>(k);
+            pairs[n++] = keys[k];
+        }
+    return n;
+}
+
+// The snapshot a run gives back.
+void expand(int stream, const DemoRun& run, UCHAR* snapshot) {
+    const UCHAR* value = demo.values[stream].data() + run.offset;
+    if (stream == DEMO_KEYBOARD) {
+        std::memset(snapshot, 0, value_bytes(sizes, stream));
+        for (std::size_t i = 0; i + 1 < run.bytes; i += 2) snapshot[value[i]] = value[i + 1];
+    } else {
+        std::memcpy(snapshot, value, value_bytes(sizes, stream));
     }
-    runs.push_back({1, result, std::vector<UCHAR>(value, value + bytes)});
 }
 
 // The next recorded read of a stream, or null once the stream has run out.
@@ -92,6 +163,49 @@ void put_varint(std::vector<UCHAR>& out, std::uint32_t v) {
     out.push_back(static_cast<UCHAR>(v));
 }
 
+void put_header(std::vector<UCHAR>& out, DWORD first_tick) {
+    out.insert(out.end(), MAGIC, MAGIC + sizeof MAGIC);
+    put_u32(out, VERSION);
+    put_u32(out, first_tick);
+}
+
+// The runs of file as segments of at most DEMO_SEGMENT_READS reads each, a run split where
+// a segment fills. Nothing at all for a file without runs.
+void put_segments(std::vector<UCHAR>& out, const DemoFile& file) {
+    std::size_t index[DEMO_STREAMS] = {};
+    std::uint32_t used[DEMO_STREAMS] = {};
+    auto runs_left = [&] {
+        for (int s = 0; s < DEMO_STREAMS; ++s)
+            if (index[s] < file.streams[s].size()) return true;
+        return false;
+    };
+    while (runs_left()) {
+        std::uint32_t budget = DEMO_SEGMENT_READS;
+        for (int s = 0; s < DEMO_STREAMS; ++s) {
+            const std::size_t count_at = out.size();
+            put_u32(out, 0);
+            std::uint32_t runs = 0;
+            while (index[s] < file.streams[s].size() && budget > 0) {
+                const DemoRun& run = file.streams[s][index[s]];
+                const std::uint32_t take = std::min(run.count - used[s], budget);
+                budget -= take;
+                used[s] += take;
+                if (used[s] == run.count) {
+                    ++index[s];
+                    used[s] = 0;
+                }
+                ++runs;
+                put_varint(out, take);
+                out.push_back(run.result);
+                if (s == DEMO_KEYBOARD) put_u32(out, run.bytes / 2u);
+                const UCHAR* value = file.values[s].data() + run.offset;
+                out.insert(out.end(), value, value + run.bytes);
+            }
+            for (int i = 0; i < 4; ++i) out[count_at + i] = static_cast<UCHAR>(runs >> (8 * i));
+        }
+    }
+}
+
 struct Reader {
     const UCHAR* p;
     const UCHAR* end;
@@ -123,83 +237,211 @@ struct Reader {
     }
 };
 
-bool fail(std::string* error, const char* why) {
-    if (error) *error = why;
-    return false;
+// The magic and the version, from the first bytes alone.
+bool check_header(const UCHAR* data, std::size_t size, std::string* error) {
+    if (size < HEADER_BYTES) return fail(error, "too short to be a recording");
+    if (std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return fail(error, "not a Rogue Zorblets recording");
+    Reader in{data + sizeof MAGIC, data + HEADER_BYTES};
+    const std::uint32_t version = in.u32();
+    if (version < VERSION) return fail(error, "a recording in an older format, which this version cannot replay");
+    if (version != VERSION) return fail(error, "a recording of an unknown version");
+    return true;
+}
+
+// One stream's runs of a segment, added to file; reads counts the segment's reads. Without
+// a file, only checked and counted into file_runs and file_bytes.
+bool parse_runs(Reader& in, int s, const DemoSnapshotSizes& snapshot_sizes, DemoFile* file, std::size_t* file_runs,
+                std::size_t* file_bytes, std::uint64_t* reads, std::string* error) {
+    const char* damaged = "truncated or damaged recording";
+    const std::uint32_t runs = in.u32();
+    // Every run takes at least two bytes: a count cannot promise more runs than that.
+    if (!in.ok || runs > in.left() / 2) return fail(error, damaged);
+    for (std::uint32_t r = 0; r < runs; ++r) {
+        const std::uint32_t count = in.varint();
+        const UCHAR result = in.byte();
+        if (!in.ok || count == 0 || result > MAX_RESULT) return fail(error, damaged);
+        *reads += count;
+        if (*reads > DEMO_SEGMENT_READS) return fail(error, "a segment holds more reads than a recording can");
+        std::size_t bytes = value_bytes(snapshot_sizes, s);
+        if (s == DEMO_KEYBOARD) {
+            const std::uint32_t held = in.u32();
+            if (!in.ok || held > bytes || held * 2 > in.left()) return fail(error, damaged);
+            // As the recorder writes them: codes rising and inside the snapshot, each with a
+            // value that is not 0.
+            for (std::uint32_t k = 0; k < held; ++k)
+                if (in.p[2 * k] >= bytes || in.p[2 * k + 1] == 0 || (k > 0 && in.p[2 * k] <= in.p[2 * k - 2]))
+                    return fail(error, damaged);
+            bytes = held * 2;
+        }
+        if (in.left() < bytes) return fail(error, damaged);
+        if (file) push_run(*file, s, count, result, in.p, bytes);
+        ++*file_runs;
+        *file_bytes += bytes;
+        in.p += bytes;
+    }
+    return true;
+}
+
+// Reads the recording at path, its header checked before the rest is read, and never more
+// than the file's size.
+bool read_recording(const char* path, std::vector<UCHAR>* bytes, std::string* error) {
+    long length = 0;
+    std::string why;
+    std::FILE* fp = plat_open_regular(path, DEMO_MAX_FILE_BYTES, &length, &why);
+    if (!fp) return fail(error, why);
+    UCHAR header[HEADER_BYTES];
+    const std::size_t got = std::fread(header, 1, std::min<std::size_t>(HEADER_BYTES, length), fp);
+    bool ok = check_header(header, got, error);
+    if (ok) {
+        bytes->resize(static_cast<std::size_t>(length));
+        std::memcpy(bytes->data(), header, HEADER_BYTES);
+        const std::size_t rest = bytes->size() - HEADER_BYTES;
+        ok = std::fread(bytes->data() + HEADER_BYTES, 1, rest, fp) == rest ||
+             fail(error, "the file shrank while it was read");
+    }
+    std::fclose(fp);
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------
+// The recorder's file.
+
+// Writes all of data, or false with errno set.
+bool write_all(int fd, const UCHAR* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Ends the recording after a failed write: the file keeps only whole segments, a new file
+// that never replaced an earlier one goes, and the game goes on unrecorded.
+void stop_recording(const std::string& reason) {
+    rec.failed = true;
+    rec.failure = "cannot write the recording " + rec.path + ": " + reason;
+    if (rec.fd >= 0) {
+        // Only whole segments stay: a replay refuses a torn one.
+        if (!rec.device && rec.temp_path.empty() && ftruncate(rec.fd, rec.written) != 0)
+            rec.failure += " (and its last, partial write could not be cut off)";
+        close(rec.fd);
+        rec.fd = -1;
+    }
+    if (!rec.temp_path.empty()) unlink(rec.temp_path.c_str());
+    rec.temp_path.clear();
+    mode = DemoMode::off;
+    report((rec.failure + "; the game goes on without recording").c_str());
+}
+
+// Appends the reads since the last write as a segment (the header first, the first time)
+// and, the first time, puts the new file in place of any earlier one.
+void flush_recording() {
+    if (mode != DemoMode::record || rec.fd < 0) return;
+    if (rec.pending_reads == 0) return;
+    std::vector<UCHAR> out;
+    if (!rec.header_written) put_header(out, demo.first_tick);
+    put_segments(out, demo);
+    if (rec.written + static_cast<long>(out.size()) > DEMO_MAX_FILE_BYTES) {
+        stop_recording("it has reached the longest recording a replay reads");
+        return;
+    }
+    if (!write_all(rec.fd, out.data(), out.size())) {
+        stop_recording(std::strerror(errno));
+        return;
+    }
+    rec.written += static_cast<long>(out.size());
+    rec.last_flush = std::chrono::steady_clock::now();
+    rec.header_written = true;
+    rec.pending_reads = 0;
+    for (int s = 0; s < DEMO_STREAMS; ++s) {
+        demo.streams[s].clear();
+        demo.values[s].clear();
+    }
+    if (!rec.temp_path.empty()) {
+        // On disk before it replaces the earlier file, so a crash cannot leave an empty one.
+        if (fsync(rec.fd) != 0 || std::rename(rec.temp_path.c_str(), rec.path.c_str()) != 0) {
+            stop_recording(std::strerror(errno));
+            return;
+        }
+        rec.temp_path.clear();
+    }
+}
+
+void append_run(DemoStream stream, const UCHAR* value, int result) {
+    if (rec.fd < 0) return;
+    auto& runs = demo.streams[stream];
+    const std::size_t bytes = value_bytes(sizes, stream);
+    UCHAR* last = rec.last_value[stream].data();
+    if (!runs.empty() && runs.back().result == result && (bytes == 0 || std::memcmp(last, value, bytes) == 0)) {
+        ++runs.back().count;
+    } else {
+        if (bytes) std::memcpy(last, value, bytes);
+        if (stream == DEMO_KEYBOARD) {
+            UCHAR pairs[2 * MAX_KEYBOARD_BYTES];
+            push_run(demo, stream, 1, static_cast<UCHAR>(result), pairs, held_keys(value, bytes, pairs));
+        } else {
+            push_run(demo, stream, 1, static_cast<UCHAR>(result), value, bytes);
+        }
+    }
+    // A segment never holds more reads than a replay accepts.
+    if (++rec.pending_reads >= DEMO_SEGMENT_READS) {
+        flush_recording();
+    } else if (++rec.reads_since_clock >= READS_PER_CLOCK_LOOK) {
+        rec.reads_since_clock = 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - rec.last_flush >= FLUSH_INTERVAL) flush_recording();
+    }
+}
+
+void finish_at_exit() {
+    if (mode == DemoMode::record) plat_demo_finish(nullptr);
 }
 
 }  // namespace
 
 std::vector<UCHAR> plat_demo_serialize(const DemoFile& file) {
-    std::vector<UCHAR> out(MAGIC, MAGIC + sizeof MAGIC);
-    put_u32(out, VERSION);
-    put_u32(out, file.first_tick);
-    for (int s = 0; s < DEMO_STREAMS; ++s) {
-        put_u32(out, static_cast<std::uint32_t>(file.streams[s].size()));
-        for (const DemoRun& run : file.streams[s]) {
-            put_varint(out, run.count);
-            out.push_back(static_cast<UCHAR>(run.result));
-            if (s == DEMO_KEYBOARD) {
-                // Held keys only: their count, then code and value of each.
-                std::vector<UCHAR> held;
-                for (std::size_t k = 0; k < run.value.size() && k < MAX_KEYBOARD_BYTES; ++k)
-                    if (run.value[k]) {
-                        held.push_back(static_cast<UCHAR>(k));
-                        held.push_back(run.value[k]);
-                    }
-                put_u32(out, static_cast<std::uint32_t>(held.size() / 2));
-                out.insert(out.end(), held.begin(), held.end());
-            } else {
-                out.insert(out.end(), run.value.begin(), run.value.end());
-            }
-        }
-    }
+    std::vector<UCHAR> out;
+    put_header(out, file.first_tick);
+    put_segments(out, file);
     return out;
 }
 
 bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& snapshot_sizes, DemoFile* out,
                      std::string* error) {
-    if (snapshot_sizes.keyboard > MAX_KEYBOARD_BYTES) return fail(error, "a keyboard snapshot too large to record");
-    if (!data || size < sizeof MAGIC + 8) return fail(error, "too short to be a recording");
-    if (std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return fail(error, "not a Rogue Zorblets recording");
-    Reader in{data + sizeof MAGIC, data + size};
-    if (in.u32() != VERSION) return fail(error, "a recording of an unknown version");
-    DemoFile file;
-    file.first_tick = in.u32();
-    for (int s = 0; s < DEMO_STREAMS; ++s) {
-        const std::uint32_t runs = in.u32();
-        // Every run takes at least two bytes: a count cannot promise more runs than that.
-        if (!in.ok || runs > in.left() / 2) return fail(error, "truncated or damaged recording");
-        file.streams[s].reserve(runs);
-        for (std::uint32_t r = 0; r < runs; ++r) {
-            DemoRun run;
-            run.count = in.varint();
-            run.result = in.byte();
-            if (!in.ok || run.count == 0 || run.result > MAX_RESULT)
-                return fail(error, "truncated or damaged recording");
-            const std::size_t bytes = value_bytes(snapshot_sizes, s);
-            run.value.assign(bytes, 0);
-            if (s == DEMO_KEYBOARD) {
-                const std::uint32_t held = in.u32();
-                if (!in.ok || held > bytes || held * 2 > in.left())
-                    return fail(error, "truncated or damaged recording");
-                for (std::uint32_t k = 0; k < held; ++k) {
-                    const UCHAR code = in.byte();
-                    if (code >= bytes) return fail(error, "truncated or damaged recording");
-                    run.value[code] = in.byte();
+    if (!sizes_fit(snapshot_sizes, error)) return false;
+    if (!data) return fail(error, "too short to be a recording");
+    if (!check_header(data, size, error)) return false;
+    try {
+        // Twice: first checked and counted, then read into memory taken once at its exact
+        // size, so that memory stays a small multiple of the file whatever its segments.
+        DemoFile file;
+        std::size_t runs[DEMO_STREAMS] = {}, bytes[DEMO_STREAMS] = {};
+        for (DemoFile* into : {static_cast<DemoFile*>(nullptr), &file}) {
+            if (into) {
+                for (int s = 0; s < DEMO_STREAMS; ++s) {
+                    file.streams[s].reserve(runs[s]);
+                    file.values[s].reserve(bytes[s]);
                 }
-            } else {
-                if (in.left() < bytes) return fail(error, "truncated or damaged recording");
-                if (bytes) std::memcpy(run.value.data(), in.p, bytes);
-                in.p += bytes;
             }
-            file.streams[s].push_back(std::move(run));
+            Reader in{data + sizeof MAGIC + 4, data + size};
+            file.first_tick = in.u32();
+            while (in.left() > 0) {
+                std::uint64_t reads = 0;
+                for (int s = 0; s < DEMO_STREAMS; ++s)
+                    if (!parse_runs(in, s, snapshot_sizes, into, &runs[s], &bytes[s], &reads, error)) return false;
+            }
+            if (!out) return true;
         }
+        *out = std::move(file);
+        return true;
+    } catch (const std::exception&) {
+        return fail(error, "not enough memory to hold the recording");
     }
-    if (!in.ok) return fail(error, "truncated or damaged recording");
-    if (in.left() != 0) return fail(error, "unexpected data after the recording");
-    if (out) *out = std::move(file);
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -218,46 +460,75 @@ static void reset_state() {
     frames = 0;
 }
 
-bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes) {
-    if (!path || snapshot_sizes.keyboard > MAX_KEYBOARD_BYTES) return false;
-    // Create the file now, so a bad path is reported before the game starts.
-    std::FILE* fp = std::fopen(path, "wb");
-    if (!fp) return false;
-    std::fclose(fp);
+bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes, std::string* why) {
+    if (!path || !*path) return fail(why, "no file name");
+    if (!sizes_fit(snapshot_sizes, why)) return false;
     reset_state();
     sizes = snapshot_sizes;
-    record_path = path;
+    rec = Recorder{};
+    for (int s = 0; s < DEMO_STREAMS; ++s) rec.last_value[s].assign(value_bytes(sizes, s), 0);
+    rec.path = path;
+    struct stat st {};
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (!S_ISCHR(st.st_mode))
+            return fail(why, S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file");
+        rec.device = true;
+        rec.fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    } else {
+        // A new file beside the old, so the old is kept until the new holds something.
+        rec.temp_path = rec.path + "." + std::to_string(getpid()) + ".part";
+        rec.fd = open(rec.temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (rec.fd < 0) rec.temp_path.clear();
+    }
+    if (rec.fd < 0) return fail(why, std::strerror(errno));
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) at_exit_registered = std::atexit(finish_at_exit) == 0;
     mode = DemoMode::record;
     return true;
 }
 
 bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& snapshot_sizes, std::string* error) {
-    std::ifstream in(path ? path : "", std::ios::binary);
-    if (!in) return fail(error, "cannot open the recording");
-    std::vector<UCHAR> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    DemoFile file;
-    if (!plat_demo_parse(bytes.data(), bytes.size(), snapshot_sizes, &file, error)) return false;
-    reset_state();
-    sizes = snapshot_sizes;
-    demo = std::move(file);
-    mode = timedemo ? DemoMode::timedemo : DemoMode::play;
-    return true;
+    try {
+        std::vector<UCHAR> bytes;
+        if (!read_recording(path, &bytes, error)) return false;
+        DemoFile file;
+        if (!plat_demo_parse(bytes.data(), bytes.size(), snapshot_sizes, &file, error)) return false;
+        bytes = std::vector<UCHAR>();
+        reset_state();
+        sizes = snapshot_sizes;
+        demo = std::move(file);
+        mode = timedemo ? DemoMode::timedemo : DemoMode::play;
+        return true;
+    } catch (const std::exception&) {
+        return fail(error, "not enough memory to hold the recording");
+    }
 }
 
 DemoMode plat_demo_mode() { return mode; }
 
-bool plat_demo_finish() {
-    const DemoMode was = mode;
+bool plat_demo_finish(std::string* why) {
+    if (mode == DemoMode::record) {
+        flush_recording();
+        if (rec.fd >= 0) {
+            const bool closed = close(rec.fd) == 0;
+            rec.fd = -1;
+            if (!closed && !rec.failed) {
+                mode = DemoMode::record;
+                stop_recording(std::strerror(errno));
+            }
+        }
+        // A game that read nothing leaves nothing, and any earlier file as it was.
+        if (!rec.temp_path.empty()) unlink(rec.temp_path.c_str());
+        rec.temp_path.clear();
+    }
     mode = DemoMode::off;
-    if (was != DemoMode::record) return true;
-    const std::vector<UCHAR> bytes = plat_demo_serialize(demo);
-    std::FILE* fp = std::fopen(record_path.c_str(), "wb");
-    if (!fp) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-    return std::fclose(fp) == 0 && ok;
+    if (!rec.failed) return true;
+    rec.failed = false;
+    return fail(why, rec.failure);
 }
 
 void plat_demo_set_end_handler(void (*handler)()) { end_handler = handler; }
+void plat_demo_set_report_handler(void (*handler)(const char*)) { report = handler ? handler : report_to_stderr; }
 
 // ---------------------------------------------------------------------------------------
 // The hooks.
@@ -276,7 +547,7 @@ void plat_demo_input(DemoStream stream, void* snapshot, std::size_t bytes, int* 
         ran_out();
         return;
     }
-    std::memcpy(snapshot, run->value.data(), bytes);
+    expand(stream, *run, static_cast<UCHAR*>(snapshot));
     *result = run->result;
 }
 
@@ -294,8 +565,10 @@ long plat_demo_calendar(long seconds) {
         ran_out();
         return 0;
     }
+    UCHAR value[8];
+    expand(DEMO_CALENDAR, *run, value);
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(run->value[i]) << (8 * i);
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(value[i]) << (8 * i);
     return static_cast<long>(static_cast<std::int64_t>(v));
 }
 

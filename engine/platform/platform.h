@@ -26,6 +26,9 @@ extern HINSTANCE main_instance;
 // defaults, or the test support's headless choice) by the first display or input call.
 bool plat_init(const PlatformOptions& options);
 const PlatformOptions& plat_options();
+// After plat_init: whether the game has a display to show itself on. False when, without
+// headless, SDL found no window system and fell back to a driver that shows nothing.
+bool plat_display_available();
 void plat_quit();
 
 // The game's one window: borderless, title given, not yet showing the display mode.

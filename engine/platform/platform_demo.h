@@ -2,8 +2,11 @@
 // count it reads), the input snapshots it reads and the calendar seconds it reads; the
 // recorder keeps all three, and a replay gives them back in the same order, so the same
 // frames follow. A recording file: an 8-byte magic, a version, the first tick count, then
-// one stream per kind of read (keyboard, mouse, joystick, calendar), each a list of runs of
-// identical reads, so the blocking screens' thousands of polls a second cost a few bytes.
+// segments, each written as the game goes: one list per kind of read (keyboard, mouse,
+// joystick, calendar) of runs of identical reads, so the blocking screens' thousands of
+// polls a second cost a few bytes. A replay takes each kind's runs from every segment in
+// turn. A segment holds at most DEMO_SEGMENT_READS reads, as many as a few seconds of the
+// busiest polling, so a file's length bounds how long it can replay.
 #pragma once
 
 #include <cstddef>
@@ -18,18 +21,24 @@ enum class DemoMode { off, record, play, timedemo };
 // The kinds of read that a recording replays.
 enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
 
-// The snapshot sizes are the engine's reads' (DI_SNAPSHOT_SIZES); a recording must be
-// replayed with the sizes it was made with.
-
-// Starts recording into path (written by plat_demo_finish). False when the file cannot be
-// created; nothing is recorded then.
-bool plat_demo_record(const char* path, const DemoSnapshotSizes& sizes);
+// Starts recording into path, at the snapshot sizes the engine's reads have
+// (DI_SNAPSHOT_SIZES); a recording must be replayed with the sizes it was made with. The
+// recording is written into a new file beside path, which replaces path at the first write:
+// an earlier file at path is kept until then. Every few seconds of play the reads so far are
+// appended and flushed, and at the end (and at exit, however it comes), so a game cut short
+// leaves a recording up to the last write. False, with the reason, when the file cannot be
+// created or the sizes cannot be recorded; nothing is recorded then.
+bool plat_demo_record(const char* path, const DemoSnapshotSizes& sizes, std::string* why);
 // Loads a recording for replay at normal speed (play) or as fast as possible (timedemo).
 // False, with a reason in error, for a missing, damaged, truncated or foreign file.
 bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& sizes, std::string* error);
 DemoMode plat_demo_mode();
-// Writes the recording (when recording) and ends the mode. False when the write failed.
-bool plat_demo_finish();
+// Writes what is left of the recording (when recording) and ends the mode. False, with the
+// reason, when a write failed, now or earlier.
+bool plat_demo_finish(std::string* why = nullptr);
+// A write that fails while the game goes on is reported at once through this (by default
+// to the standard error), with the system's reason; the game then goes on unrecorded.
+void plat_demo_set_report_handler(void (*report)(const char* message));
 
 // Called when a replay runs out of recorded reads: the run ends there.
 void plat_demo_set_end_handler(void (*handler)());
@@ -47,16 +56,25 @@ std::uint64_t plat_demo_page_hash();
 unsigned long plat_demo_frames();
 void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip);
 
-// The file format, for tools and the fuzzer: parse a whole recording held in memory.
+// The file format, for tools and the fuzzer. Values are held as in the file: a keyboard
+// run's value is its held keys (code, value pairs), any other run's the whole snapshot.
+constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 24;
+// Longer files are refused unread: some ten hours of the busiest play.
+constexpr long DEMO_MAX_FILE_BYTES = 32L << 20;
 struct DemoRun {
     std::uint32_t count;
-    int result;
-    std::vector<UCHAR> value;
+    std::uint32_t offset;  // of its value in the stream's values
+    std::uint16_t bytes;   // of its value
+    UCHAR result;
 };
 struct DemoFile {
     DWORD first_tick = 0;
     std::vector<DemoRun> streams[DEMO_STREAMS];
+    std::vector<UCHAR> values[DEMO_STREAMS];
 };
+// Parses a whole recording held in memory, made at the given snapshot sizes. Never throws;
+// false with the reason, also for a held key past the keyboard snapshot.
 bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& sizes, DemoFile* out,
                      std::string* error);
+// The file's bytes: the header and as many segments as the runs need.
 std::vector<UCHAR> plat_demo_serialize(const DemoFile& file);

@@ -1,10 +1,12 @@
 // The few operating-system services the game itself uses: the cursor, the quit message, the
-// calendar, sleeping, where the program lives, and the pseudo-random numbers. Everything else of the platform is the
-// engine's business and is not visible to the game.
+// calendar, sleeping, where the program lives, opening its files, and the pseudo-random
+// numbers. Everything else of the platform is the engine's business and is not visible to
+// the game.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/platform/platform_file.h"
 #include "engine/platform/random.h"
 #include "engine/platform/types.h"
 

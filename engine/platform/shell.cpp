@@ -1,5 +1,6 @@
 // The window shell's platform side: start-up, the game's window, the message queue that
 // stands in for the window system's, the event pump, and the clocks.
+#include <csignal>
 #include <deque>
 
 #include "engine/platform/backend.h"
@@ -35,6 +36,11 @@ long (*calendar_source)() = nullptr;
 // Never a tick count: the first pump always runs, even in the millisecond of start-up.
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
 
+// The backend turns SIGINT and SIGTERM into a close; a hang-up or a quit signal is made one here, so
+// that each ends the program through the same path (a recording is written to its end).
+volatile std::sig_atomic_t hangup_signal = 0;
+void on_hangup(int) { hangup_signal = 1; }
+
 }  // namespace
 
 bool plat_init(const PlatformOptions& opts) {
@@ -43,6 +49,8 @@ bool plat_init(const PlatformOptions& opts) {
     if (forced_headless) options.headless = true;
     if (options.headless) options.nosound = true;
     if (!backend_init(options)) return false;
+    std::signal(SIGHUP, on_hangup);
+    std::signal(SIGQUIT, on_hangup);
     backend_up = true;
     return true;
 }
@@ -54,6 +62,11 @@ void plat_force_headless() {
 }
 
 const PlatformOptions& plat_options() { return options; }
+
+bool plat_display_available() {
+    if (options.headless) return true;
+    return backend_up && backend_display_available();
+}
 
 void plat_quit() {
     window = nullptr;
@@ -121,7 +134,7 @@ static void pump_events() {
     BackendEvents events;
     backend_pump_events(&events);
     if (events.repaint) plat_screen_changed();
-    if (events.close || (events.escape && escape_closes)) close_requested();
+    if (events.close || (events.escape && escape_closes) || hangup_signal) close_requested();
     plat_present_if_due();
 }
 

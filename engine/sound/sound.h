@@ -1,6 +1,8 @@
 // The sound engine: the table of sounds, their playback, and the sound-file loaders.
 #pragma once
 
+#include <string>
+
 #include "engine/platform/sound_types.h"
 
 constexpr int MAX_SOUNDS = 64;
@@ -44,3 +46,7 @@ int Status_Sound(int id);  // DSBSTATUS_* bits, or -1 for a slot without a buffe
 // Loaders: the new sound id, or -1.
 int Load_VOC(const char* filename);
 int Load_WAV(const char* filename, int control_flags);  // control_flags: DSBCAPS_CTRL* bits
+// Whether filename is a Creative Voice File whose first block Load_VOC would load and the
+// mixer can play: 8-bit unpacked samples, enough of them, a rate it plays. Needs no sound
+// device. False with the reason in why.
+bool Check_VOC(const char* filename, std::string* why);

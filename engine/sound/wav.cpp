@@ -1,11 +1,13 @@
 // The RIFF WAVE loader: the "data" chunk's bytes, played as 8-bit mono whatever the format
 // says. A small chunk reader stands in for the multimedia file services: it searches chunks
 // the same way and refuses any chunk that claims to reach past its parent or the file.
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <new>
 
 #include "engine/platform/bytes.h"
+#include "engine/platform/platform_file.h"
 #include "engine/sound/sound_internal.h"
 
 namespace {
@@ -110,10 +112,10 @@ int Load_WAV(const char* filename, int control_flags) {
     // Without a sound device the table stays empty: nothing could ever play.
     if (index < 0 || !lpds || !filename) return -1;
 
-    std::FILE* file = std::fopen(filename, "rb");
+    RiffFile f{nullptr, 0, 0};
+    std::FILE* file = plat_open_regular(filename, LONG_MAX, &f.length, nullptr);
     if (!file) return -1;
-    RiffFile f{file, -1, 0};
-    if (std::fseek(file, 0, SEEK_END) == 0) f.length = std::ftell(file);
+    f.file = file;
     std::unique_ptr<UCHAR[]> data;
     DWORD bytes = 0;
     DWORD rate = 0;

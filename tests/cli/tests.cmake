@@ -60,3 +60,10 @@ endforeach()
 set_tests_properties(${cli_tests} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
 set_tests_properties(cli_environment_names_the_folder PROPERTIES TIMEOUT 120 ENVIRONMENT
   "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ZORBLETS_DATA=/nonexistent/zorblets")
+
+# The hostile-files tests run the real program too: they need it built, and where it is.
+if(TARGET test_cli)
+  target_compile_definitions(test_cli PRIVATE ZORBLETS_GAME="$<TARGET_FILE:zorblets>"
+                                              ZORBLETS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_dependencies(test_cli zorblets)
+endif()

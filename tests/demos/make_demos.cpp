@@ -67,7 +67,7 @@ bool run(const Script& s, const std::string& path, DWORD first_tick) {
     plat_test_use_virtual_clock(first_tick, 1);
     plat_test_set_calendar_seconds(1000000, 5000);
     plat_test_use_injected_input();
-    if (!plat_demo_record(path.c_str(), DI_SNAPSHOT_SIZES)) return false;
+    if (!plat_demo_record(path.c_str(), DI_SNAPSHOT_SIZES, nullptr)) return false;
     Game_Init(nullptr);
     long frame = 0, game_frames = 0;
     int game_over_visits = 0;

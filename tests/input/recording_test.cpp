@@ -1,5 +1,7 @@
 // Recordings of the engine's reads: the file format keeps each input stream's snapshots at
 // the sizes the engine gives, and never writes a key past the keyboard snapshot's end.
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,19 +11,29 @@
 
 namespace {
 
-DemoRun run(std::uint32_t count, int result, std::vector<UCHAR> value) { return {count, result, std::move(value)}; }
+// Adds a run whose value is as the file holds it: held keys as code, value pairs for the
+// keyboard, the whole snapshot for the others.
+void add_run(DemoFile& file, int stream, std::uint32_t count, UCHAR result, const std::vector<UCHAR>& value) {
+    std::vector<UCHAR>& values = file.values[stream];
+    file.streams[stream].push_back(
+        {count, static_cast<std::uint32_t>(values.size()), static_cast<std::uint16_t>(value.size()), result});
+    values.insert(values.end(), value.begin(), value.end());
+}
+
+std::vector<UCHAR> value_of(const DemoFile& file, int stream, const DemoRun& run) {
+    const UCHAR* v = file.values[stream].data() + run.offset;
+    return {v, v + run.bytes};
+}
 
 TEST(Recording, KeepsSnapshotsAtTheSizesTheEngineGives) {
     const DemoSnapshotSizes sizes{12, 5, 3};
     DemoFile file;
     file.first_tick = 0x1234567;
-    std::vector<UCHAR> keys(12, 0);
-    keys[9] = 0x80;
-    keys[2] = 0x80;
-    file.streams[DEMO_KEYBOARD] = {run(7, 1, keys), run(300, 0, std::vector<UCHAR>(12, 0))};
-    file.streams[DEMO_MOUSE] = {run(2, 1, {9, 8, 7, 6, 5})};
-    file.streams[DEMO_JOYSTICK] = {run(41, 0, {3, 2, 1})};
-    file.streams[DEMO_CALENDAR] = {run(5, 1, {0x10, 0x20, 0, 0, 0, 0, 0, 0})};
+    add_run(file, DEMO_KEYBOARD, 7, 1, {2, 0x80, 9, 0x80});
+    add_run(file, DEMO_KEYBOARD, 300, 0, {});
+    add_run(file, DEMO_MOUSE, 2, 1, {9, 8, 7, 6, 5});
+    add_run(file, DEMO_JOYSTICK, 41, 0, {3, 2, 1});
+    add_run(file, DEMO_CALENDAR, 5, 1, {0x10, 0x20, 0, 0, 0, 0, 0, 0});
 
     const std::vector<UCHAR> bytes = plat_demo_serialize(file);
     DemoFile back;
@@ -34,17 +46,50 @@ TEST(Recording, KeepsSnapshotsAtTheSizesTheEngineGives) {
         for (size_t r = 0; r < file.streams[s].size(); ++r) {
             EXPECT_EQ(back.streams[s][r].count, file.streams[s][r].count);
             EXPECT_EQ(back.streams[s][r].result, file.streams[s][r].result);
-            EXPECT_EQ(back.streams[s][r].value, file.streams[s][r].value);
+            EXPECT_EQ(value_of(back, s, back.streams[s][r]), value_of(file, s, file.streams[s][r]));
         }
     }
+    // The same bytes read at the engine's sizes are the wrong length for its mouse.
+    EXPECT_FALSE(plat_demo_parse(bytes.data(), bytes.size(), DemoSnapshotSizes{12, 16, 3}, &back, &why));
+}
+
+TEST(Recording, ReplaysWhatWasRecordedAtTheCallersSizes) {
+    const DemoSnapshotSizes sizes{12, 5, 3};
+    const std::string path = ::testing::TempDir() + "caller_sizes.zdemo";
+    std::remove(path.c_str());
+    std::string why;
+    ASSERT_TRUE(plat_demo_record(path.c_str(), sizes, &why)) << why;
+    UCHAR keys[12] = {};
+    keys[11] = 0x80;
+    UCHAR mouse[5] = {0xF1, 0xF2, 0xF3, 0xF4, 0xF5};
+    UCHAR joystick[3] = {0x33, 0x44, 0x55};
+    int result = 1;
+    plat_demo_input(DEMO_KEYBOARD, keys, sizeof keys, &result);
+    plat_demo_input(DEMO_MOUSE, mouse, sizeof mouse, &result);
+    plat_demo_input(DEMO_JOYSTICK, joystick, sizeof joystick, &result);
+    ASSERT_TRUE(plat_demo_finish(&why)) << why;
+
+    ASSERT_TRUE(plat_demo_play(path.c_str(), true, sizes, &why)) << why;
+    UCHAR keys_back[12];
+    UCHAR mouse_back[5] = {};
+    UCHAR joystick_back[3] = {};
+    std::memset(keys_back, 0x7E, sizeof keys_back);
+    result = 0;
+    plat_demo_input(DEMO_KEYBOARD, keys_back, sizeof keys_back, &result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(std::vector<UCHAR>(keys_back, keys_back + 12), std::vector<UCHAR>(keys, keys + 12));
+    plat_demo_input(DEMO_MOUSE, mouse_back, sizeof mouse_back, &result);
+    EXPECT_EQ(std::vector<UCHAR>(mouse_back, mouse_back + 5), std::vector<UCHAR>(mouse, mouse + 5));
+    plat_demo_input(DEMO_JOYSTICK, joystick_back, sizeof joystick_back, &result);
+    EXPECT_EQ(std::vector<UCHAR>(joystick_back, joystick_back + 3), std::vector<UCHAR>(joystick, joystick + 3));
+    plat_demo_finish();
+    std::remove(path.c_str());
 }
 
 TEST(Recording, RefusesAHeldKeyBeyondTheKeyboardSnapshot) {
     // Made with the engine's 256-byte keyboard, read back by one that has only 100 keys.
     DemoFile file;
-    std::vector<UCHAR> keys(DI_SNAPSHOT_SIZES.keyboard, 0);
-    keys[DIK_UP] = 0x80;  // 0xC8: past the smaller snapshot
-    file.streams[DEMO_KEYBOARD] = {run(3, 1, keys)};
+    add_run(file, DEMO_KEYBOARD, 3, 1, {DIK_UP, 0x80});  // 0xC8: past the smaller snapshot
     const std::vector<UCHAR> bytes = plat_demo_serialize(file);
 
     DemoFile back;
@@ -53,13 +98,21 @@ TEST(Recording, RefusesAHeldKeyBeyondTheKeyboardSnapshot) {
     EXPECT_FALSE(plat_demo_parse(bytes.data(), bytes.size(), DemoSnapshotSizes{100, 16, 80}, &back, &why));
     EXPECT_EQ(why, "truncated or damaged recording");
     // A keyboard the format cannot index is refused before anything is read.
+    why.clear();
     EXPECT_FALSE(plat_demo_parse(bytes.data(), bytes.size(), DemoSnapshotSizes{257, 16, 80}, &back, &why));
+    EXPECT_EQ(why, "a keyboard snapshot too large to record");
 }
 
 TEST(Recording, CannotStartForAKeyboardTooLargeToStore) {
     const std::string path = ::testing::TempDir() + "too_large.zdemo";
-    EXPECT_FALSE(plat_demo_record(path.c_str(), DemoSnapshotSizes{300, 16, 80}));
+    std::remove(path.c_str());
+    std::string why;
+    EXPECT_FALSE(plat_demo_record(path.c_str(), DemoSnapshotSizes{300, 16, 80}, &why));
+    EXPECT_EQ(why, "a keyboard snapshot too large to record");
     EXPECT_EQ(plat_demo_mode(), DemoMode::off);
+    std::FILE* fp = std::fopen(path.c_str(), "rb");
+    EXPECT_EQ(fp, nullptr);  // nothing created
+    if (fp) std::fclose(fp);
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ bool backend_init(const PlatformOptions& options) {
     return true;
 }
 
+bool backend_display_available() {
+    // With no window system to reach, SDL falls back to drivers that show nothing.
+    const char* driver = sdl_up ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 void backend_quit() {
     backend_window_close();
     if (sdl_up) SDL_Quit();

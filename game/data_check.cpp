@@ -1,0 +1,79 @@
+// The start-up check of the data files: each is loaded, not merely opened, and checked
+// against what the game will do with it, so that a damaged or foreign file stops the game
+// with its name and the fault instead of showing a black screen or invisible actors.
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "engine/platform/services.h"
+#include "game/game.h"
+
+namespace zorblets {
+
+namespace {
+
+// Pictures larger than this are no picture of ours: refused before a byte is read.
+constexpr long MAX_PICTURE_FILE = 16L << 20;
+
+// Opens the file as a data file must be opened, for the system's own reason when it cannot.
+bool openable(const char* path, std::string* why) {
+    long length = 0;
+    std::FILE* fp = plat_open_regular(path, MAX_PICTURE_FILE, &length, why);
+    if (!fp) return false;
+    std::fclose(fp);
+    if (length == 0) *why = "empty";
+    return length > 0;
+}
+
+bool check_picture(const AssetFile& file, const char* path, std::string* why) {
+    if (!openable(path, why)) return false;
+    BITMAP_FILE picture{};
+    const bool loaded = Load_Bitmap_File(&picture, path) != 0;
+    const BITMAPINFOHEADER info = picture.bitmapinfoheader;
+    Unload_Bitmap_File(&picture);
+    if (!loaded) {
+        *why = picture.bitmapfileheader.bfType != BITMAP_ID
+                   ? "not a BMP picture"
+                   : "a damaged or unsupported BMP picture (the game reads uncompressed ones, bottom row first)";
+        return false;
+    }
+    if (info.biBitCount != 8) {
+        *why = "not an 8-bit (256-colour) picture";
+        return false;
+    }
+    const std::string size = std::to_string(info.biWidth) + " x " + std::to_string(info.biHeight);
+    if (file.kind == AssetKind::sheet) {
+        // Frames sit in cells behind a one-pixel border.
+        const SheetGrid& grid = file.grid;
+        const int need_width = grid.columns() * (grid.frame_w + 1);
+        const int need_height = grid.rows() * (grid.frame_h + 1);
+        if (info.biWidth < need_width || info.biHeight < need_height) {
+            *why = "a sprite sheet of " + size + " pixels, too small for its frames (at least " +
+                   std::to_string(need_width) + " x " + std::to_string(need_height) + " needed)";
+            return false;
+        }
+    } else if (info.biWidth != SCREEN_WIDTH || info.biHeight != SCREEN_HEIGHT) {
+        *why = "a picture of " + size + " pixels; the backdrop must be " + std::to_string(SCREEN_WIDTH) + " x " +
+               std::to_string(SCREEN_HEIGHT);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool check_data_files(char* message, int message_size) {
+    for (const AssetFile* file : ASSET_FILES) {
+        const char* path = data_file(file->name);
+        std::string why;
+        const bool ok = file->kind == AssetKind::sound ? Check_VOC(path, &why) : check_picture(*file, path, &why);
+        if (!ok) {
+            std::snprintf(message, static_cast<size_t>(message_size), "cannot use data file \"%s\": %s", path,
+                          why.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace zorblets
