@@ -154,6 +154,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  web_has_display: function() { return 1; },
+
   // Shows a page of RGBA pixels.
   web_present__deps: ['$Web'],
   web_present: function(pixels, width, height) {

@@ -3,6 +3,7 @@
 
 mergeInto(LibraryManager.library, {
   web_start: function() {},
+  web_has_display: function() { return 0; },
   web_present: function(pixels, width, height) {},
   web_set_icon: function(rgba, w, h) {},
   web_take_events: function() { return 0; },

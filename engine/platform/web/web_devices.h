@@ -7,6 +7,8 @@
 extern "C" {
 
 void web_start();
+// 1 in a page, whose canvas shows the game; 0 under node.
+int web_has_display();
 // Shows width x height RGBA pixels on the page's canvas.
 void web_present(const std::uint32_t* pixels, int width, int height);
 // Makes w x h RGBA pixels the page's icon.

@@ -30,6 +30,8 @@ bool backend_init(const PlatformOptions&) {
     return true;
 }
 
+bool backend_display_available() { return web_has_display() != 0; }
+
 void backend_quit() { started = false; }
 
 void* backend_window_open(const char*, int, int) { return &window_token; }
