@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
     restAfterFrame: 10,  // milliseconds after a frame shown that the waits may rest
     events: 0,  // WEB_EVENT_* bits (web_devices.h) since the last web_take_events
     // What the page, its tests and its benchmark read: frames shown and how evenly.
-    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0, yields: 0, keyReads: 0},
+    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0},
 
     // KeyboardEvent.code to the engine's key codes (the PC keyboard's set-1 scan codes, the
     // extended keys at 0x80 + their code): the physical key, whatever the layout prints on it.
@@ -200,10 +200,7 @@ mergeInto(LibraryManager.library, {
 
   // The keyboard's 256 bytes by key code, 0x80 while held.
   web_read_keys__deps: ['$Web'],
-  web_read_keys: function(out) {
-    Web.stats.keyReads++;
-    HEAPU8.set(Web.keys, out);
-  },
+  web_read_keys: function(out) { HEAPU8.set(Web.keys, out); },
 
   // Motion since the last read (x, y, wheel as 32-bit integers) and the buttons held.
   web_read_mouse__deps: ['$Web'],
@@ -315,7 +312,6 @@ mergeInto(LibraryManager.library, {
   // Hands the thread to the browser (its events, drawing and sound) and comes back.
   web_yield__deps: ['$Web', '$Asyncify'],
   web_yield: function() {
-    Web.stats.yields++;
     // Just after a frame is shown the next one is most of a frame away: rest then, and leave
     // the processor to the browser's drawing; nearer the next frame, come back at once.
     var rest = Web.restAfterFrame - (performance.now() - Web.stats.lastPresent);
