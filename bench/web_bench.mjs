@@ -2,7 +2,8 @@
 //   node bench/web_bench.mjs WEB_BUILD NATIVE_BUILD [SECONDS]
 // 1. frames a second shown in the page while a game is played in headless Chromium (a steady
 //    50, the game's own rate, is the goal), with the frames that came late (a gap of more than
-//    30 ms between two shown frames) and the longest gap;
+//    30 ms between two shown frames; gaps over 250 ms are the game's own pauses) and the
+//    longest gap;
 // 2. the --timedemo replay rate of each regression demo under node against the native game's,
 //    each the best of RUNS alternating runs.
 import {execFileSync} from 'node:child_process';

@@ -1,4 +1,4 @@
-// The frame clock: a millisecond tick count, a start mark and a busy-wait from it.
+// The frame clock: a millisecond tick count, a start mark and a wait from it.
 #include "engine/display/display.h"
 #include "engine/platform/platform.h"
 
@@ -13,6 +13,6 @@ DWORD Start_Clock() {
 
 DWORD Wait_Clock(DWORD count) {
     // Unsigned difference: correct across the wrap of the 32-bit tick count.
-    while (Get_Clock() - start_clock_count < count) plat_wait_point();
+    while (Get_Clock() - start_clock_count < count) plat_wait_until(start_clock_count + count);
     return Get_Clock();
 }

@@ -134,8 +134,8 @@ static int read_joystick() {
 
 int DI_Read_Keyboard() {
     // The blocking screens poll the keyboard in a tight loop: this keeps the window alive,
-    // and a close seen here still ends the program.
-    plat_wait_point();
+    // spaces the polls out, and a close seen here still ends the program.
+    plat_wait_point(PlatWait::poll);
     return recorded(DEMO_KEYBOARD, keyboard_state, sizeof keyboard_state, read_keyboard());
 }
 

@@ -101,10 +101,13 @@ void backend_mouse_grab(bool on);
 // ---------------------------------------------------------------------------------------
 // Time and the system.
 
-std::uint64_t backend_ticks_ms();  // milliseconds since start-up
-std::uint64_t backend_counter();   // a fine counter, backend_counter_frequency() a second
+// The one clock: a fine counter, backend_counter_frequency() a second (at least 1000). The
+// core counts its milliseconds on it.
+std::uint64_t backend_counter();
 std::uint64_t backend_counter_frequency();
 long backend_calendar_seconds();
-void backend_sleep(DWORD milliseconds);  // gives the processor away
+// Gives the processor away until the counter reaches counter; the system may wake it a
+// little late, never early.
+void backend_sleep_until(std::uint64_t counter);
 // Directory of the running executable, with a trailing slash ("" when unknown).
 const char* backend_executable_dir();

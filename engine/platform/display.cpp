@@ -82,13 +82,16 @@ void plat_present_now() {
 
 void plat_set_present_observer(PlatPresentObserver observer) { present_observer = observer; }
 
-void plat_present_if_due() {
+std::uint64_t plat_present_due() {
     // Headless there is no screen to refresh: the pages alone are the picture.
-    if (!front_page || !device || !device->mode_set || plat_options().headless) return;
+    if (!front_page || !device || !device->mode_set || plat_options().headless) return PLAT_NEVER;
     // A locked front page is being drawn into directly (the transitions): keep showing it.
-    if (!screen_dirty && !front_page->locked) return;
-    if (backend_counter() - last_present_ticks < refresh_interval) return;
-    plat_present_now();
+    if (!screen_dirty && !front_page->locked) return PLAT_NEVER;
+    return last_present_ticks + refresh_interval;
+}
+
+void plat_present_if_due() {
+    if (backend_counter() >= plat_present_due()) plat_present_now();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -303,8 +306,7 @@ void plat_wait_vertical_blank() {
     // The next refresh boundary, counted from the last time the screen was refreshed.
     const std::uint64_t now = backend_counter();
     const std::uint64_t since = (now - last_present_ticks) % refresh_interval;
-    const std::uint64_t target = now + (refresh_interval - since);
-    while (backend_counter() < target) plat_wait_point();
+    plat_wait_until_counter(now + (refresh_interval - since));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -386,7 +388,9 @@ HDC plat_surface_get_dc(LPDIRECTDRAWSURFACE surface) {
 void plat_surface_release_dc(LPDIRECTDRAWSURFACE surface, HDC dc) {
     if (!dc) return;
     if (surface && surface->dc_count > 0) --surface->dc_count;
-    if (touches_screen(dc->surface)) screen_dirty = true;
+    // The title screen redraws its countdown at every poll: the same text over itself
+    // leaves the screen as it was and costs no refresh.
+    if (dc->changed && touches_screen(dc->surface)) screen_dirty = true;
     delete dc;
 }
 

@@ -1,6 +1,7 @@
 // What the platform's display files share about surfaces; nothing outside this folder sees it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,13 +36,20 @@ struct DDSurface {
 struct DDDrawContext {
     DDSurface* surface = nullptr;
     DWORD text_rgb = 0;
+    bool changed = false;  // a pixel of the surface changed: the screen needs a refresh
 };
 
 // The palette that colours a surface: its own, else the display's.
 const DDPalette* plat_palette_for(const DDSurface* surface);
 // Marks the screen as needing a refresh (the front page or its palette changed).
 void plat_screen_changed();
+// When the screen is next due a refresh, on the backend's fine counter: PLAT_NEVER while the
+// front page is unchanged (or there is no screen).
+constexpr std::uint64_t PLAT_NEVER = ~std::uint64_t{0};
+std::uint64_t plat_present_due();
 // Refreshes the screen if the front page changed and a display refresh is due.
 void plat_present_if_due();
+// The waiting point's wait for a moment on the backend's fine counter.
+void plat_wait_until_counter(std::uint64_t target);
 // The game's window, opened with the default title and size when nobody opened it yet.
 HWND plat_window();

@@ -56,7 +56,17 @@ void plat_set_escape_closes(bool on);
 // each pass. It handles the window system's events (close, Alt+Enter, resizes, wheel) and
 // refreshes the screen when a display refresh is due, at most once a millisecond so busy
 // loops stay cheap. A locked front page (a transition drawing into it) is refreshed too.
-void plat_wait_point();
+// How long the caller may give the processor away:
+//   busy  not at all: the loop has work to do between passes (a flip, a dissolve);
+//   poll  a loop polling with no deadline (the blocking screens' keyboard): back-to-back
+//         polls are spaced a millisecond apart, asleep in between;
+//   plat_wait_until: until the tick count reads deadline, asleep while more than a fraction
+//         of a millisecond is left, so the wait still ends on the millisecond it would
+//         spinning.
+// On the virtual clock nothing sleeps and the clock is not read.
+enum class PlatWait { busy, poll };
+void plat_wait_point(PlatWait how = PlatWait::busy);
+void plat_wait_until(DWORD deadline);  // plat_ticks's terms, wrapping
 
 // ---------------------------------------------------------------------------------------
 // Clock.

@@ -1,6 +1,10 @@
 // The window shell's platform side: start-up, the game's window, the message queue that
 // stands in for the window system's, the event pump, and the clocks.
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 #include "engine/platform/backend.h"
@@ -33,8 +37,38 @@ DWORD virtual_step = 1;
 unsigned long long tick_reads = 0;
 long (*calendar_source)() = nullptr;
 
+// The fine counter's reading at start-up is tick 0.
+std::uint64_t counter_origin = 0;
+std::uint64_t counter_hz = 1000;
+
 // Never a tick count: the first pump always runs, even in the millisecond of start-up.
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
+std::uint64_t last_poll = PLAT_NEVER;  // fine counter
+
+// A woken sleeper spins this long (microseconds) before its moment: the system's timer wakes
+// it late by a few tens of microseconds, and the wait must end on its millisecond.
+constexpr std::uint64_t WAKE_MARGIN_US = 200;
+// Asleep for at most this long (microseconds), so the window system keeps being heard.
+constexpr std::uint64_t LONGEST_NAP_US = 4000;
+constexpr std::uint64_t POLL_SPACING_US = 1000;
+
+// Off by default, read at start-up: ZORBLETS_SPIN_WAITS waits by spinning as a reference for
+// benchmarks; ZORBLETS_FRAME_LOG names a file that gets, for each wait on the tick count,
+// how late it ended in microseconds after the tick count reached its deadline.
+bool spin_waits = false;
+std::FILE* frame_log = nullptr;
+
+std::uint64_t ms_of(std::uint64_t counter) {
+    const std::uint64_t d = counter - counter_origin;
+    return d / counter_hz * 1000 + d % counter_hz * 1000 / counter_hz;
+}
+
+// The first counter reading at which the tick count reads ms.
+std::uint64_t counter_at_ms(std::uint64_t ms) {
+    return counter_origin + ms / 1000 * counter_hz + (ms % 1000 * counter_hz + 999) / 1000;
+}
+
+std::uint64_t counts_of_us(std::uint64_t us) { return us / 1000000 * counter_hz + us % 1000000 * counter_hz / 1000000; }
 
 // The backend turns SIGINT and SIGTERM into a close; a hang-up or a quit signal is made one here, so
 // that each ends the program through the same path (a recording is written to its end).
@@ -52,6 +86,13 @@ bool plat_init(const PlatformOptions& opts) {
     std::signal(SIGHUP, on_hangup);
     std::signal(SIGQUIT, on_hangup);
     backend_up = true;
+    counter_origin = backend_counter();
+    counter_hz = backend_counter_frequency();
+    spin_waits = std::getenv("ZORBLETS_SPIN_WAITS") != nullptr;
+    if (const char* log = std::getenv("ZORBLETS_FRAME_LOG"); log && !frame_log) {
+        frame_log = std::fopen(log, "w");
+        if (frame_log) std::setvbuf(frame_log, nullptr, _IOLBF, 0);
+    }
     return true;
 }
 
@@ -73,6 +114,8 @@ void plat_quit() {
     main_window_handle = nullptr;
     if (backend_up) backend_quit();
     backend_up = false;
+    if (frame_log) std::fclose(frame_log);
+    frame_log = nullptr;
 }
 
 static bool ensure_backend() { return backend_up || plat_init(options); }
@@ -128,7 +171,7 @@ static void pump_events() {
     if (!backend_up || in_quit_handler) return;
     // The blocking screens poll the keyboard, and so pump, millions of times a second; the
     // window system needs hearing from far less often than that.
-    const std::uint64_t now = backend_ticks_ms();
+    const std::uint64_t now = ms_of(backend_counter());
     if (now == last_pump_ms) return;
     last_pump_ms = now;
     BackendEvents events;
@@ -138,7 +181,48 @@ static void pump_events() {
     plat_present_if_due();
 }
 
-void plat_wait_point() { pump_events(); }
+void plat_wait_until_counter(std::uint64_t target) {
+    for (;;) {
+        pump_events();
+        const std::uint64_t now = backend_counter();
+        if (now >= target) return;
+        if (spin_waits) continue;
+        // Asleep until just short of the moment, or until a changed screen is due its refresh
+        // (and the pump will run again to give it), or for a nap at most.
+        std::uint64_t wake =
+            std::min(target - std::min(target, counts_of_us(WAKE_MARGIN_US)), now + counts_of_us(LONGEST_NAP_US));
+        const std::uint64_t present = plat_present_due();
+        if (present < wake) wake = std::max(present, counter_at_ms(last_pump_ms + 1));
+        if (wake > now) backend_sleep_until(wake);
+    }
+}
+
+void plat_wait_point(PlatWait how) {
+    if (how == PlatWait::poll && !virtual_clock && ensure_backend()) {
+        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(POLL_SPACING_US);
+        if (!spin_waits && backend_counter() < next) backend_sleep_until(next);
+        last_poll = backend_counter();
+    }
+    pump_events();
+}
+
+void plat_wait_until(DWORD deadline) {
+    if (virtual_clock || !ensure_backend()) {
+        pump_events();
+        return;
+    }
+    const std::uint64_t now = ms_of(backend_counter());
+    const auto left = static_cast<std::int32_t>(deadline - plat_demo_ticks(static_cast<DWORD>(now)));
+    if (left <= 0) {
+        pump_events();
+        return;
+    }
+    const std::uint64_t target = counter_at_ms(now + static_cast<std::uint64_t>(left));
+    plat_wait_until_counter(target);
+    if (frame_log)
+        std::fprintf(frame_log, "%llu\n",
+                     static_cast<unsigned long long>((backend_counter() - target) * 1000000 / counter_hz));
+}
 
 const char* plat_executable_dir() { return backend_executable_dir(); }
 
@@ -153,7 +237,7 @@ DWORD plat_ticks() {
         return plat_demo_ticks(now);
     }
     ensure_backend();
-    return plat_demo_ticks(static_cast<DWORD>(backend_ticks_ms()));
+    return plat_demo_ticks(static_cast<DWORD>(ms_of(backend_counter())));
 }
 
 long plat_calendar_seconds() {
@@ -165,14 +249,8 @@ void plat_sleep(DWORD milliseconds) {
         virtual_ticks += milliseconds;
         return;
     }
-    ensure_backend();
-    const std::uint64_t end = backend_ticks_ms() + milliseconds;
-    for (;;) {
-        plat_wait_point();
-        const std::uint64_t now = backend_ticks_ms();
-        if (now >= end) break;
-        backend_sleep(static_cast<DWORD>(end - now < 4 ? end - now : 4));
-    }
+    if (!ensure_backend()) return;
+    plat_wait_until_counter(backend_counter() + counts_of_us(std::uint64_t{milliseconds} * 1000));
 }
 
 bool plat_clock_is_virtual() { return virtual_clock; }

@@ -47,7 +47,10 @@ bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
                 UCHAR* line = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch;
                 for (unsigned b = g.rows[row]; b; b &= b - 1) {  // the ink pixels only
                     const long long tx = left + std::countr_zero(b);
-                    if (tx >= 0 && tx < target.width) line[tx] = index;
+                    if (tx >= 0 && tx < target.width && line[tx] != index) {
+                        line[tx] = index;
+                        dc->changed = true;
+                    }
                 }
             }
         }

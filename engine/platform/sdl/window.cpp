@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "engine/platform/backend.h"
 
@@ -265,11 +267,18 @@ void backend_pump_events(BackendEvents* events) {
 // ---------------------------------------------------------------------------------------
 // Time and the system.
 
-std::uint64_t backend_ticks_ms() { return SDL_GetTicks64(); }
 std::uint64_t backend_counter() { return SDL_GetPerformanceCounter(); }
 std::uint64_t backend_counter_frequency() { return SDL_GetPerformanceFrequency(); }
 long backend_calendar_seconds() { return static_cast<long>(std::time(nullptr)); }
-void backend_sleep(DWORD milliseconds) { SDL_Delay(milliseconds); }
+
+void backend_sleep_until(std::uint64_t counter) {
+    // SDL_Delay counts whole milliseconds; the frame clock needs the sleep to end within a
+    // fraction of one.
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (counter <= now) return;
+    const std::uint64_t left = counter - now, hz = SDL_GetPerformanceFrequency();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(left / hz * 1000000000 + left % hz * 1000000000 / hz));
+}
 
 const char* backend_executable_dir() {
     if (exe_dir.empty()) {

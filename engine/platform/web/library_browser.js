@@ -13,8 +13,6 @@ mergeInto(LibraryManager.library, {
     audioNode: null,
     channel: null,
     wakeUps: [],
-    slept: false,  // whether the program slept since the last frame shown
-    restAfterFrame: 10,  // milliseconds after a frame shown that the waits may rest
     events: 0,  // WEB_EVENT_* bits (web_devices.h) since the last web_take_events
     // What the page, its tests and its benchmark read: frames shown and how evenly.
     stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0},
@@ -165,15 +163,14 @@ mergeInto(LibraryManager.library, {
     Web.context.putImageData(new ImageData(bytes, width, height), 0, 0);
     var now = performance.now();
     var s = Web.stats;
-    // A gap the game slept through on purpose (a wave's start) is no late frame.
-    if (s.presents > 0 && !Web.slept) {
-      var gap = now - s.lastPresent;
+    // A gap of more than 250 ms is the game showing nothing new on purpose (a wave's start).
+    var gap = now - s.lastPresent;
+    if (s.presents > 0 && gap <= 250) {
       if (gap > s.longestGap) s.longestGap = gap;
       if (gap > 30) s.lateFrames++;
     }
     s.presents++;
     s.lastPresent = now;
-    Web.slept = false;
   },
 
   web_set_icon: function(rgba, w, h) {
@@ -312,18 +309,17 @@ mergeInto(LibraryManager.library, {
   // Hands the thread to the browser (its events, drawing and sound) and comes back.
   web_yield__deps: ['$Web', '$Asyncify'],
   web_yield: function() {
-    // Just after a frame is shown the next one is most of a frame away: rest then, and leave
-    // the processor to the browser's drawing; nearer the next frame, come back at once.
-    var rest = Web.restAfterFrame - (performance.now() - Web.stats.lastPresent);
-    return Asyncify.handleSleep(function(wakeUp) {
-      if (Web.stats.presents > 0 && rest > 1) setTimeout(wakeUp, rest);
-      else Web.later(wakeUp);
-    });
+    return Asyncify.handleSleep(function(wakeUp) { Web.later(wakeUp); });
   },
 
+  // A timer wakes late by up to a millisecond, and never before 4 ms once timers follow one
+  // another: it takes only whole milliseconds short of the end, and a message the rest (the
+  // program sleeps again until its moment).
   web_sleep__deps: ['$Web', '$Asyncify'],
   web_sleep: function(milliseconds) {
-    Web.slept = true;
-    return Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, milliseconds); });
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (milliseconds >= 5) setTimeout(wakeUp, Math.floor(milliseconds) - 1);
+      else Web.later(wakeUp);
+    });
   },
 });

@@ -34,9 +34,9 @@ int web_read_gamepad(std::int32_t* axes, unsigned char* buttons, std::int32_t* h
 int web_audio_open(int wanted_rate);
 void web_audio_close();
 
-// Hand the thread to the browser: until it has run what waits, or for about milliseconds.
+// Hand the thread to the browser: until it has run what waits, or for at most milliseconds.
 void web_yield();
-void web_sleep(int milliseconds);
+void web_sleep(double milliseconds);
 }
 
 constexpr int WEB_EVENT_ESCAPE = 1;

@@ -1,7 +1,6 @@
 // The web backend's window side: the page's canvas as the screen, the browser's events, and
-// the clocks. Every wait of the program reaches the event pump (through plat_wait_point) or
-// the sleep, and both hand the thread to the browser (through Asyncify): the page stays alive,
-// drawn and heard while the game polls.
+// the clock. Every wait of the program reaches the event pump or the sleep, and both hand the
+// thread to the browser (through Asyncify): the page stays alive, drawn and heard meanwhile.
 #include <emscripten.h>
 
 #include <ctime>
@@ -72,9 +71,13 @@ void backend_pump_events(BackendEvents* events) {
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
 }
 
-std::uint64_t backend_ticks_ms() { return static_cast<std::uint64_t>(emscripten_get_now() - start_ms); }
 std::uint64_t backend_counter() { return static_cast<std::uint64_t>((emscripten_get_now() - start_ms) * 1000.0); }
 std::uint64_t backend_counter_frequency() { return 1000000; }
 long backend_calendar_seconds() { return static_cast<long>(std::time(nullptr)); }
-void backend_sleep(DWORD milliseconds) { web_sleep(static_cast<int>(milliseconds)); }
+
+void backend_sleep_until(std::uint64_t counter) {
+    const std::uint64_t now = backend_counter();
+    if (counter > now) web_sleep(static_cast<double>(counter - now) / 1000.0);
+}
+
 const char* backend_executable_dir() { return exe_dir; }
