@@ -26,7 +26,7 @@ bool game_up() {
     plat_test_use_injected_input();
     std::filesystem::current_path(ZORBLETS_DATA_DIR);
     char message[512];
-    if (!find_data_files(message, sizeof message)) {
+    if (!find_data_files(message, sizeof message, ZORBLETS_DATA_DIR)) {
         std::fprintf(stderr, "%s\n", message);
         return false;
     }

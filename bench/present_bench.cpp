@@ -1,8 +1,13 @@
 // The cost of showing a frame: the 8-bit front page converted through the palette into the
 // window, against the plain byte work of a frame. Runs on the dummy video driver unless a
-// display is given (DISPLAY set and SDL_VIDEODRIVER unset), in a 640 x 480 window.
+// display is given (DISPLAY set and SDL_VIDEODRIVER unset), in a window at the largest
+// whole-number scale of 640 x 480 that fits the screen (bench/callgrind_present counts its
+// instructions at each scale).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,9 +33,28 @@ void display_up() {
     up = true;
 }
 
+// Reports the present against the same run's floor: the window's picture written once, a
+// 32-bit copy of as many pixels as the present puts on the screen.
 void BM_PresentFrontPage(benchmark::State& state) {
     display_up();
-    for (auto _ : state) plat_present_now();
+    int w = 640, h = 480;
+    if (SDL_Window* window = SDL_GetWindowFromID(1)) SDL_GetWindowSize(window, &w, &h);
+    const size_t k = static_cast<size_t>(std::max(1, std::min(w / 640, h / 480)));
+    std::vector<Uint32> picture(640 * 480 * k * k, 0x123456), copy(picture.size());
+    double present_seconds = 0, floor_seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        plat_present_now();
+        const auto t1 = std::chrono::steady_clock::now();
+        std::memcpy(copy.data(), picture.data(), picture.size() * 4);
+        benchmark::DoNotOptimize(copy.data());
+        const auto t2 = std::chrono::steady_clock::now();
+        present_seconds += std::chrono::duration<double>(t1 - t0).count();
+        floor_seconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["scale"] = static_cast<double>(k);
+    state.counters["floor_us"] = floor_seconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["per_floor"] = floor_seconds > 0 ? present_seconds / floor_seconds : 0;
 }
 BENCHMARK(BM_PresentFrontPage)->Unit(benchmark::kMicrosecond);
 
@@ -42,6 +66,19 @@ void BM_FlipAndPresent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FlipAndPresent)->Unit(benchmark::kMicrosecond);
+
+// The dissolve painted into the front page, shown at each display refresh while it runs
+// when a display is given: held against the same run without one (the dummy driver), it
+// tells what showing it costs the unpaced effect.
+void BM_Dissolve(benchmark::State& state) {
+    display_up();
+    for (auto _ : state) {
+        UCHAR* p = DD_Lock_Primary_Surface();
+        Screen_Transitions(TRANSITION_DISSOLVE, p, primary_lpitch);
+        DD_Unlock_Primary_Surface();
+    }
+}
+BENCHMARK(BM_Dissolve)->Unit(benchmark::kMillisecond);
 
 void BM_FillPage(benchmark::State& state) {
     display_up();

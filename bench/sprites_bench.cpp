@@ -3,6 +3,7 @@
 // animated and drawn into it. Uses the generated pictures; headless.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,7 @@ bool scene_up() {
     if (DD_Init(640, 480, 8) != 1) return false;
     std::filesystem::current_path(ZORBLETS_DATA_DIR);
     char message[512];
-    if (!find_data_files(message, sizeof message)) {
+    if (!find_data_files(message, sizeof message, ZORBLETS_DATA_DIR)) {
         std::fprintf(stderr, "%s\n", message);
         return false;
     }
@@ -82,13 +83,23 @@ void BM_FiftySevenSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FiftySevenSprites)->Unit(benchmark::kMicrosecond);
 
-// The figure to hold against the 20 ms frame.
+// The figure to hold against the 20 ms frame, and against its floor in the same run: the
+// backdrop copy alone, which every frame makes.
 void BM_HeaviestSpriteFrame(benchmark::State& state) {
     if (!scene_up()) return state.SkipWithError("no display or no data files");
+    double frame_seconds = 0, floor_seconds = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         backdrop_copy();
         sprites_drawn();
+        const auto t1 = std::chrono::steady_clock::now();
+        backdrop_copy();
+        const auto t2 = std::chrono::steady_clock::now();
+        frame_seconds += std::chrono::duration<double>(t1 - t0).count();
+        floor_seconds += std::chrono::duration<double>(t2 - t1).count();
     }
+    state.counters["floor_us"] = floor_seconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["per_floor"] = floor_seconds > 0 ? frame_seconds / floor_seconds : 0;
 }
 BENCHMARK(BM_HeaviestSpriteFrame)->Unit(benchmark::kMicrosecond);
 

@@ -52,9 +52,12 @@ static bool finish_demo() {
     if (mode == DemoMode::play || mode == DemoMode::timedemo) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run_started).count();
         const unsigned long frames = plat_demo_frames();
-        std::printf("frames %lu seconds %.3f fps %.1f score %u wave %d lives %d hash %016llx\n", frames, seconds,
-                    seconds > 0 ? frames / seconds : 0.0, static_cast<unsigned>(score), wave, player_lives,
-                    static_cast<unsigned long long>(plat_demo_page_hash()));
+        std::printf("frames %lu seconds %.3f fps %.1f score %u wave %d lives %d", frames, seconds,
+                    seconds > 0 ? frames / seconds : 0.0, static_cast<unsigned>(score), wave, player_lives);
+        // The fingerprint of the pages is taken in a timed replay only.
+        if (mode == DemoMode::timedemo)
+            std::printf(" hash %016llx", static_cast<unsigned long long>(plat_demo_page_hash()));
+        std::printf("\n");
         std::fflush(stdout);
     }
     // A failed write has been reported as it happened.

@@ -162,6 +162,7 @@ void show_title_screen() {
     for (int i = 0; i < DEMO_WAIT_SECONDS; ++i) Draw_Text_GDI(".", 580 + 3 * i, 460, 144, lpddsprimary);
 
     // Busy-polls: reading the keyboard also keeps the window alive, and a close ends the program.
+    int blotted = -1;  // the count of seconds whose dot was last blotted out
     for (;;) {
         // A recorded calendar may say anything: the difference wraps rather than overflows,
         // and is held where the countdown's arithmetic cannot overflow either.
@@ -182,8 +183,12 @@ void show_title_screen() {
             choose_start("DEMO", 8 + plat_rand() % 5, 60000);
             break;
         }
-        // Blots out one more dot of the countdown each second.
-        Draw_Text_GDI(".", 577 + 3 * demo_start_wait_elapsed, 460, 1, lpddsprimary);
+        // Blots out one more dot of the countdown each second; the polls in between have
+        // nothing new to draw.
+        if (demo_start_wait_elapsed != blotted) {
+            Draw_Text_GDI(".", 577 + 3 * demo_start_wait_elapsed, 460, 1, lpddsprimary);
+            blotted = demo_start_wait_elapsed;
+        }
     }
 
     next_extra_life_awarded = extra_life_val;

@@ -71,15 +71,30 @@ void full_columns(int a, int b, int c, int d, UCHAR* vbuffer, int lpitch) {
     for (int column : {a, b, c, d}) VLine(0, screen_height - 1, column, 0, vbuffer, lpitch);
 }
 
-void dissolve(UCHAR* vbuffer, int lpitch) {
-    const long long pixels = 4LL * screen_width * screen_height;
+// Pixels painted between two calls to the waiting point, which shows the locked front page
+// at each display refresh: the dissolve never waits, so without it it would not be seen.
+constexpr long long PIXELS_BETWEEN_WAIT_POINTS = 1024;
+
+// A pixel's place is the remainder of two draws by the page's width and height. For the
+// game's 640 x 480 they are constants, and the remainders compile to multiplications: by
+// the variables they are divisions, slower than the rest of a pixel's work together.
+template <int W, int H>
+void dissolve_pixels(UCHAR* vbuffer, int lpitch, int w, int h) {
+    const unsigned width = W ? W : w, height = H ? H : h;
+    const long long pixels = 4LL * width * height;
     for (long long n = 0; n <= pixels; ++n) {
-        const int r1 = plat_rand();
-        const int r2 = plat_rand();
-        Draw_Pixel(r2 % screen_width, r1 % screen_height, 0, vbuffer, lpitch);
-        // A busy loop like the others: the page being painted is shown as it goes.
-        if (n % 1024 == 0) plat_wait_point();
+        const auto r1 = static_cast<unsigned>(plat_rand());
+        const auto r2 = static_cast<unsigned>(plat_rand());
+        vbuffer[r2 % width + static_cast<long long>(r1 % height) * lpitch] = 0;
+        if (n % PIXELS_BETWEEN_WAIT_POINTS == 0) plat_wait_point();
     }
+}
+
+void dissolve(UCHAR* vbuffer, int lpitch) {
+    if (screen_width == 640 && screen_height == 480)
+        dissolve_pixels<640, 480>(vbuffer, lpitch, 640, 480);
+    else
+        dissolve_pixels<0, 0>(vbuffer, lpitch, screen_width, screen_height);
 }
 
 }  // namespace

@@ -592,6 +592,9 @@ unsigned long plat_demo_frames() { return frames; }
 void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip) {
     if (mode == DemoMode::off || !pixels) return;
     if (flip) ++frames;
+    // Only a timed replay reports the fingerprint: recording and replaying at normal speed
+    // leave out its cost, a third of a frame's work.
+    if (mode != DemoMode::timedemo) return;
     // Four independent xor-multiply lanes over 32-byte blocks: cheap enough for every frame
     // of a timed replay. Each step is a bijection of the lane, so a page that differs from
     // another in a single word always changes the hash.

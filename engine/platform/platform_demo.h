@@ -51,7 +51,8 @@ long plat_demo_calendar(long seconds);
 DWORD plat_demo_ticks(DWORD ticks);
 
 // Counts and fingerprints of what was shown: every page put on the screen by a flip, and the
-// front page as it stood when a screen transition took hold of it.
+// front page as it stood when a screen transition took hold of it. The frames are counted
+// in every mode; the fingerprint is taken in a timed replay only.
 std::uint64_t plat_demo_page_hash();
 unsigned long plat_demo_frames();
 void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip);

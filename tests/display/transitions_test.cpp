@@ -170,6 +170,29 @@ protected:
     }
 };
 
+TEST_F(SmallDisplay, DissolvePaintsThePixelsItsRandomNumbersNameOnAnyPage) {
+    // Sizes other than 640 x 480 take the dissolve's general path; a pitch wider than the
+    // page, and a spare row after it, must stay unpainted.
+    struct Case {
+        int w, h, pitch;
+    };
+    for (const Case& c : {Case{320, 200, 328}, Case{7, 5, 9}, Case{641, 3, 641}}) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", pitch " << c.pitch);
+        use_size(c.w, c.h);
+        std::vector<UCHAR> want(static_cast<size_t>(c.pitch) * (c.h + 1), 9);
+        plat_srand(4321);
+        for (long n = 0; n <= 4L * c.w * c.h; ++n) {
+            const int r1 = plat_rand();
+            const int r2 = plat_rand();
+            want[(r1 % c.h) * c.pitch + r2 % c.w] = 0;
+        }
+        std::vector<UCHAR> page(want.size(), 9);
+        plat_srand(4321);
+        Screen_Transitions(TRANSITION_DISSOLVE, page.data(), c.pitch);
+        EXPECT_TRUE(page == want);
+    }
+}
+
 TEST_F(SmallDisplay, WipesCoverOddAndSmallPages) {
     struct Case {
         int effect, w, h, steps;

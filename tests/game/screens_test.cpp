@@ -369,6 +369,34 @@ TEST_F(Screens, TheCountdownLosesADotEachSecondAndLeavesOneAtTheDemo) {
     EXPECT_EQ(std::count(last.begin(), last.end(), 144), std::count(one_dot.begin(), one_dot.end(), 144));
 }
 
+TEST_F(Screens, TheCountdownIsTheSameWithSeveralPollsEachSecond) {
+    // Three reads a second: pass p sees (p - 1) / 3 seconds, so read k sees the blots of
+    // seconds 0 to (k - 2) / 3 and nothing drawn twice or left out.
+    constexpr int READS_PER_SECOND = 3;
+    std::vector<Page> at_read;
+    on_keyboard_read = [&](int read) {
+        at_read.push_back(snapshot(lpddsprimary));
+        plat_test_set_calendar_seconds(CALENDAR_START + read / READS_PER_SECOND);
+    };
+    show_title_screen();
+    ASSERT_EQ(at_read.size(), 19u * READS_PER_SECOND + 1);
+    ASSERT_EQ(demo, DEMO_ON);
+
+    auto countdown = [](const Page& page) {
+        Page corner;
+        for (int y = 455; y < 480; ++y) corner.insert(corner.end(), &page[y * 640 + 560], &page[y * 640 + 640]);
+        return corner;
+    };
+    for (int k = 1; k <= static_cast<int>(at_read.size()); ++k) {
+        std::vector<Text> dots;
+        for (int i = 0; i < 19; ++i) dots.push_back({".", 580 + 3 * i, 460, 144});
+        if (k >= 2)
+            for (int seconds = 0; seconds <= (k - 2) / READS_PER_SECOND; ++seconds)
+                dots.push_back({".", 577 + 3 * seconds, 460, 1});
+        EXPECT_TRUE(countdown(at_read[k - 1]) == countdown(reference(lpddsback, 1, dots))) << "read " << k;
+    }
+}
+
 TEST_F(Screens, TheCountdownRestartsEachTimeTheTitleScreenIsEntered) {
     on_keyboard_read = [](int read) {
         if (read == 1) plat_test_set_calendar_seconds(CALENDAR_START + 15);

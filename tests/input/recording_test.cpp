@@ -115,4 +115,42 @@ TEST(Recording, CannotStartForAKeyboardTooLargeToStore) {
     if (fp) std::fclose(fp);
 }
 
+// Every mode counts the frames shown; only a timed replay fingerprints the pages, the one
+// mode that reports the fingerprint.
+TEST(Recording, OnlyATimedReplayFingerprintsThePages) {
+    const std::string empty = ::testing::TempDir() + "empty.zdemo";
+    {
+        const std::vector<UCHAR> bytes = plat_demo_serialize(DemoFile{});
+        std::FILE* fp = std::fopen(empty.c_str(), "wb");
+        ASSERT_NE(fp, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), fp);
+        std::fclose(fp);
+    }
+    const std::string recorded = ::testing::TempDir() + "recorded.zdemo";
+    std::vector<UCHAR> page(64 * 3, 0);
+    for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<UCHAR>(i * 7 + 3);
+
+    struct Case {
+        DemoMode mode;
+        bool fingerprinted;
+    };
+    for (const Case& c : {Case{DemoMode::record, false}, Case{DemoMode::play, false}, Case{DemoMode::timedemo, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::string why;
+        if (c.mode == DemoMode::record)
+            ASSERT_TRUE(plat_demo_record(recorded.c_str(), DI_SNAPSHOT_SIZES, &why)) << why;
+        else
+            ASSERT_TRUE(plat_demo_play(empty.c_str(), c.mode == DemoMode::timedemo, DI_SNAPSHOT_SIZES, &why)) << why;
+        const std::uint64_t before = plat_demo_page_hash();
+        plat_demo_note_page(page.data(), 60, 3, 64, true);
+        plat_demo_note_page(page.data(), 60, 3, 64, true);
+        plat_demo_note_page(page.data(), 60, 3, 64, false);  // a transition's page: no frame
+        EXPECT_EQ(plat_demo_frames(), 2u);
+        EXPECT_EQ(plat_demo_page_hash() != before, c.fingerprinted);
+        EXPECT_TRUE(plat_demo_finish());
+    }
+    std::remove(empty.c_str());
+    std::remove(recorded.c_str());
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/platform/backend.h"
+#include "engine/platform/sdl/scale_page.h"
 
 namespace {
 
@@ -87,6 +88,12 @@ bool backend_init(const PlatformOptions& options) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // Start-up skips what the game never uses. It takes no text input, so X's input method
+    // needs no compose table (parsing the locale's costs more than the rest of start-up);
+    // and with no session bus given, the bus library would start one (dbus-launch) only for
+    // SDL's screensaver calls. A user's own setting of either is kept.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // We convert and scale the page ourselves: the window system's own framebuffer is the
     // cheapest hand-over (measured at a quarter of the processor time of a GL texture).
@@ -174,30 +181,13 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
     }
 
     if (ws->format->BytesPerPixel == 4 && picture.w % width == 0) {
-        // Fast path: a 256-entry lookup into the window's own format, each pixel repeated
-        // k times across and each row k times down.
-        Uint32 lut[256];
+        // Fast path: a 256-entry lookup into the window's own format, each pixel a k x k block.
+        std::uint32_t lut[256];
         for (int i = 0; i < 256; ++i) lut[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
-        const int k = picture.w / width;
         if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
-        auto* base = static_cast<Uint8*>(ws->pixels);
-        for (int y = 0; y < height; ++y) {
-            const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
-            auto* row =
-                reinterpret_cast<Uint32*>(base + static_cast<size_t>(picture.y + y * k) * ws->pitch) + picture.x;
-            if (k == 1) {
-                for (int x = 0; x < width; ++x) row[x] = lut[src[x]];
-            } else {
-                Uint32* out = row;
-                for (int x = 0; x < width; ++x) {
-                    const Uint32 c = lut[src[x]];
-                    for (int i = 0; i < k; ++i) *out++ = c;
-                }
-                for (int i = 1; i < k; ++i)
-                    std::memcpy(base + static_cast<size_t>(picture.y + y * k + i) * ws->pitch + picture.x * 4, row,
-                                static_cast<size_t>(picture.w) * 4);
-            }
-        }
+        auto* origin =
+            static_cast<Uint8*>(ws->pixels) + static_cast<std::ptrdiff_t>(picture.y) * ws->pitch + picture.x * 4;
+        scale_page({pixels, pitch, width, height}, lut, origin, ws->pitch, picture.w / width);
         if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
     } else {
         // Any other window format or a shrunken picture: let SDL convert and scale.
