@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/platform/random.h"
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {

@@ -1,7 +1,7 @@
 // The game's sounds: the pan each pooled copy is given at every wave. The pools and the
 // single sounds are class templates in game.h.
 
-#include "engine/platform/random.h"
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {

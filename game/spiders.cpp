@@ -1,6 +1,6 @@
 // The spiders: release at the top, descent on the web, flight, firing.
 
-#include "engine/platform/random.h"
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {

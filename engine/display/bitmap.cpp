@@ -79,7 +79,9 @@ bool readable_layout(const BITMAPINFOHEADER& info, long file_bytes, long headers
     // Rows of a length that is not a multiple of 4 are padded in a standard file: only a
     // file holding exactly the unpadded rows is read.
     if (row_bytes % 4 != 0 && image_bytes != info.biSizeImage) return false;
-    return info.biSizeImage <= file_bytes - headers_end;
+    // In 64 bits: long has 32 on some targets, where a DWORD comparison would wrap.
+    return headers_end <= file_bytes &&
+           static_cast<long long>(info.biSizeImage) <= static_cast<long long>(file_bytes) - headers_end;
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ int Load_Bitmap_File(BITMAP_FILE_PTR bitmap, const char* filename) {
     BITMAPINFOHEADER& info = bitmap->bitmapinfoheader;
     info = decode_info_header(info_bytes);
     // Later header versions are longer; their palette follows the whole header.
-    if (info.biSize < INFO_HEADER_BYTES || info.biSize > file_bytes) return 0;
+    if (info.biSize < INFO_HEADER_BYTES || static_cast<long long>(info.biSize) > file_bytes) return 0;
     long headers_end = FILE_HEADER_BYTES + static_cast<long>(info.biSize);
     if (std::fseek(fp.get(), headers_end, SEEK_SET) != 0) return 0;
 
