@@ -81,3 +81,7 @@ void backend_sleep_until(std::uint64_t counter) {
 }
 
 const char* backend_executable_dir() { return exe_dir; }
+
+// The page's file system is gone when the page closes: there is no folder that would keep the
+// player's settings, so the volume starts at its default on every visit.
+const char* backend_pref_dir() { return ""; }
