@@ -77,6 +77,15 @@ inline void plat_joy_centre(DIJOYSTATE& s) {
     s = DIJOYSTATE{};
     for (DWORD& pov : s.rgdwPOV) pov = PLAT_JOY_POV_CENTRED;
 }
+// A hat's or pad's directions (up 1, right 2, down 4, left 8) as the record's hundredths of
+// degrees clockwise from up; impossible combinations read as centred.
+constexpr DWORD PLAT_NO_POV = PLAT_JOY_POV_CENTRED;
+constexpr DWORD PLAT_HAT_POV[16] = {
+    PLAT_NO_POV, 0,           9000,        4500,         // none, up, right, up-right
+    18000,       PLAT_NO_POV, 13500,       PLAT_NO_POV,  // down, -, down-right, -
+    27000,       31500,       PLAT_NO_POV, PLAT_NO_POV,  // left, up-left, -, -
+    22500,       PLAT_NO_POV, PLAT_NO_POV, PLAT_NO_POV,  // down-left, -, -, -
+};
 
 struct PlatJoystickInfo {
     GUID instance;

@@ -163,16 +163,6 @@ constexpr KeyCode key_codes[] = {
     {SDL_SCANCODE_MEDIASELECT, DIK_MEDIASELECT},
 };
 
-// Hat positions (SDL_HAT_ bits: up 1, right 2, down 4, left 8) in hundredths of degrees
-// clockwise from up; impossible combinations read as centred.
-constexpr DWORD NO_POV = PLAT_JOY_POV_CENTRED;
-constexpr DWORD hat_pov[16] = {
-    NO_POV, 0,      9000,   4500,    // none, up, right, up-right
-    18000,  NO_POV, 13500,  NO_POV,  // down, -, down-right, -
-    27000,  31500,  NO_POV, NO_POV,  // left, up-left, -, -
-    22500,  NO_POV, NO_POV, NO_POV,  // down-left, -, -, -
-};
-
 // The game controller's axes in the order of the joystick record's.
 constexpr SDL_GameControllerAxis controller_axes[] = {
     SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,  SDL_CONTROLLER_AXIS_TRIGGERLEFT,
@@ -279,7 +269,7 @@ void read_joystick(void* handle, DIJOYSTATE* state) {
                         (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? SDL_HAT_RIGHT : 0) |
                         (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? SDL_HAT_DOWN : 0) |
                         (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? SDL_HAT_LEFT : 0);
-        joy.rgdwPOV[0] = hat_pov[hat];
+        joy.rgdwPOV[0] = PLAT_HAT_POV[hat];
         return;
     }
     SDL_Joystick* j = stick->joystick;
@@ -289,7 +279,7 @@ void read_joystick(void* handle, DIJOYSTATE* state) {
     for (int b = 0; b < buttons; ++b)
         if (SDL_JoystickGetButton(j, b)) joy.rgbButtons[b] = 0x80;
     const int hats = std::min(SDL_JoystickNumHats(j), 4);
-    for (int h = 0; h < hats; ++h) joy.rgdwPOV[h] = hat_pov[SDL_JoystickGetHat(j, h) & 15];
+    for (int h = 0; h < hats; ++h) joy.rgdwPOV[h] = PLAT_HAT_POV[SDL_JoystickGetHat(j, h) & 15];
 }
 
 void forget_motion() {

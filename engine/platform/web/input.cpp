@@ -11,16 +11,6 @@ namespace {
 constexpr UCHAR GAMEPAD_TAG[8] = {'W', 'E', 'B', 'P', 'A', 'D', 0, 1};
 int gamepad_token = 0;  // an open gamepad's handle points here
 
-// The pad's directions (up 1, right 2, down 4, left 8) as a hat's hundredths of degrees, as
-// the native build reads a controller's pad; opposite directions held together read centred.
-constexpr DWORD NO_POV = PLAT_JOY_POV_CENTRED;
-constexpr DWORD hat_pov[16] = {
-    NO_POV, 0,      9000,   4500,    // none, up, right, up-right
-    18000,  NO_POV, 13500,  NO_POV,  // down, -, down-right, -
-    27000,  31500,  NO_POV, NO_POV,  // left, up-left, -, -
-    22500,  NO_POV, NO_POV, NO_POV,  // down-left, -, -, -
-};
-
 bool start_gamepads() { return true; }
 void stop_gamepads() {}
 
@@ -66,7 +56,7 @@ void read_gamepad(void* handle, DIJOYSTATE* state) {
     std::int32_t hat = 0;
     if (!web_read_gamepad(axes, state->rgbButtons, &hat)) return;
     for (int i = 0; i < 6; ++i) *plat_joy_axis(*state, i) = axes[i];
-    state->rgdwPOV[0] = hat_pov[hat & 15];
+    state->rgdwPOV[0] = PLAT_HAT_POV[hat & 15];
 }
 
 void forget_motion() {
