@@ -60,6 +60,7 @@ constexpr int NOTE_H = 22;
 constexpr int NOTE_MARGIN = 8;
 
 std::string note_text;
+std::vector<UCHAR> note_pixels;  // the note's text as a mask, rendered once per note
 std::uint64_t note_until = 0;
 std::vector<UCHAR> composed;
 
@@ -295,6 +296,7 @@ std::string plat_screenshot_save() {
 
 void plat_note(const char* text) {
     note_text = text ? text : "";
+    note_pixels = note_mask(note_text);
     note_until = now_ms() + NOTE_MS;
     plat_screen_changed();
 }
@@ -318,7 +320,7 @@ const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pit
     // A dark box with light text, in whatever colours the page's palette has nearest.
     const UCHAR dark = nearest(palette, 0, 0, 0);
     const UCHAR light = nearest(palette, 255, 255, 255);
-    const std::vector<UCHAR> mask = note_mask(note_text);
+    const std::vector<UCHAR>& mask = note_pixels;
     const int left = width - NOTE_W - NOTE_MARGIN, top = NOTE_MARGIN;
     for (int y = 0; y < NOTE_H; ++y) {
         UCHAR* row = composed.data() + static_cast<std::size_t>(top + y) * width + left;
