@@ -79,18 +79,24 @@ using Ready = std::function<bool()>;
 // sanitizer build. Nothing waits for it unless the game hangs.
 constexpr auto HUNG_AFTER = std::chrono::seconds(120);
 
+// Where the game's standard output goes: a file the test reads, a full device, or nowhere
+// (closed).
+enum class Output { file, full, closed };
+
 // Runs game with args in cwd, headless drivers; once ready() holds (when given), sends it the
 // signal; anything still running after HUNG_AFTER is killed and marked timed out.
 GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs::path& cwd, const Ready& ready = {},
-            int signal = 0) {
+            int signal = 0, Output output = Output::file) {
     const fs::path out_file = cwd / "stdout.txt", err_file = cwd / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(120);
-        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out =
+            open(output == Output::full ? "/dev/full" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
+        if (output == Output::closed) close(1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv{const_cast<char*>(game.c_str())};
@@ -160,8 +166,9 @@ public:
     fs::path game() const { return root_ / "bin" / "zorblets"; }
     fs::path data() const { return root_ / "bin" / "data"; }
     fs::path dir() const { return root_ / "run"; }
-    GameRun play(const std::vector<std::string>& args, const Ready& ready = {}, int signal = 0) const {
-        return run(game(), args, dir(), ready, signal);
+    GameRun play(const std::vector<std::string>& args, const Ready& ready = {}, int signal = 0,
+                 Output output = Output::file) const {
+        return run(game(), args, dir(), ready, signal, output);
     }
 
 private:
@@ -265,9 +272,30 @@ const DataCase data_cases[] = {
      "backdrop.bmp\": a damaged or unsupported BMP picture"},
     {"backdrop_not_a_picture", "backdrop.bmp", [](const fs::path& p) { replace_with(p, Bytes(700, 'x')); },
      "backdrop.bmp\": not a BMP picture"},
+    {"backdrop_bytes_after_pixels", "backdrop.bmp",
+     [](const fs::path& p) {
+         Bytes b = read_bytes(p);
+         b.resize(b.size() + 640, 0x22);
+         for (int i = 0; i < 4; ++i) b[2 + i] = static_cast<std::uint8_t>(b.size() >> (8 * i));
+         replace_with(p, b);
+     },
+     "backdrop.bmp\": its header does not describe the file: its pixels, from byte 1078, end at byte 308278 of "
+     "308918"},
+    {"backdrop_wrong_size", "backdrop.bmp",
+     [](const fs::path& p) {
+         patch(p, 2, {0x39, 0x30, 0, 0});
+     },
+     "backdrop.bmp\": its header does not describe the file: it gives the file's size as 12345 bytes, not 308278"},
     {"backdrop_empty", "backdrop.bmp", [](const fs::path& p) { replace_with(p, {}); },
-     "cannot read data file \"backdrop.bmp\""},
-    {"spider_missing", "spider.bmp", [](const fs::path& p) { fs::remove(p); }, "cannot read data file \"spider.bmp\""},
+     "cannot read data file \"backdrop.bmp\": empty; looked in "},
+    {"spider_missing", "spider.bmp", [](const fs::path& p) { fs::remove(p); },
+     "cannot read data file \"spider.bmp\": No such file or directory; looked in "},
+    {"spider_a_device", "spider.bmp",
+     [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_symlink("/dev/zero", p);
+     },
+     "cannot read data file \"spider.bmp\": not a regular file; looked in "},
     {"spider_sheet_too_small", "spider.bmp", [](const fs::path& p) { replace_with(p, bmp(64, 40, 8)); },
      "spider.bmp\": a sprite sheet of 64 x 40 pixels, too small for its frames (at least 231 x 99 needed)"},
     {"base_fire_compressed", "base_fire.bmp", [](const fs::path& p) { patch(p, 30, {1}); },
@@ -277,13 +305,13 @@ const DataCase data_cases[] = {
          fs::remove(p);
          fs::create_directory(p);
      },
-     "cannot read data file \"spider_fire.bmp\""},
+     "cannot read data file \"spider_fire.bmp\": a directory, not a file; looked in "},
     {"base_hit_a_named_pipe", "base_hit.voc",
      [](const fs::path& p) {
          fs::remove(p);
          mkfifo(p.c_str(), 0644);
      },
-     "cannot read data file \"base_hit.voc\""},
+     "cannot read data file \"base_hit.voc\": not a regular file; looked in "},
     {"extra_life_foreign", "extra_life.voc", [](const fs::path& p) { patch(p, 0, {'X'}); },
      "extra_life.voc\": not a Creative Voice File"},
     {"spider_hit_packed", "spider_hit.voc", [](const fs::path& p) { patch(p, 26, {2}); },
@@ -326,6 +354,22 @@ TEST(WholeData, PlaysTheRegressionDemo) {
     const GameRun r = scratch.play({"--headless", "--timedemo", demo_path("demo.zdemo").string()});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("frames 1527 "), std::string::npos) << r.out;
+}
+
+// A timed replay's figures that cannot be written: an error with the reason, not success.
+TEST(WholeData, AResultLineThatCannotBeWrittenIsAnError) {
+    Scratch scratch("result");
+    const struct {
+        Output output;
+        const char* reason;
+    } rows[] = {{Output::full, "No space left on device"}, {Output::closed, "Bad file descriptor"}};
+    for (const auto& row : rows) {
+        const GameRun r =
+            scratch.play({"--headless", "--timedemo", demo_path("demo.zdemo").string()}, {}, 0, row.output);
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        EXPECT_NE(r.err.find(std::string("cannot write the replay's figures: ") + row.reason), std::string::npos)
+            << r.err;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -380,6 +424,22 @@ const RecordingCase recording_cases[] = {
      },
      "truncated or damaged recording"},
     {"endless_runs", [](const fs::path& d) { return file_of(d, endless_recording()); },
+     "a segment holds more reads than a recording can"},
+    {"idle_runs_of_millions",
+     [](const fs::path& d) {
+         // At the title, no key and a calendar that stands still, for 2^27 reads: more in
+         // each segment than a game makes between two writes.
+         Bytes b = recording_header(2);
+         for (int segment = 0; segment < 32; ++segment) {
+             put32(b, 1);
+             put_run(b, 1u << 22, {}, true);
+             put32(b, 0);
+             put32(b, 0);
+             put32(b, 1);
+             put_run(b, 1u << 22, le32s({1000000}, 8), false);
+         }
+         return file_of(d, b);
+     },
      "a segment holds more reads than a recording can"},
     {"too_large",
      [](const fs::path& d) {
