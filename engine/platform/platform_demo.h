@@ -5,8 +5,9 @@
 // segments, each written as the game goes: one list per kind of read (keyboard, mouse,
 // joystick, calendar) of runs of identical reads, so the blocking screens' thousands of
 // polls a second cost a few bytes. A replay takes each kind's runs from every segment in
-// turn. A segment holds at most DEMO_SEGMENT_READS reads, as many as a few seconds of the
-// busiest polling, so a file's length bounds how long it can replay.
+// turn. A segment holds at most DEMO_SEGMENT_READS reads, four times what the busiest
+// screen reads between two writes (a keyboard poll and a calendar read each millisecond for
+// two seconds), so a replay's work is bounded by its file's length, as a game's would be.
 #pragma once
 
 #include <cstddef>
@@ -59,7 +60,8 @@ void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, 
 
 // The file format, for tools and the fuzzer. Values are held as in the file: a keyboard
 // run's value is its held keys (code, value pairs), any other run's the whole snapshot.
-constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 24;
+// The recorder writes a segment when it fills, so a recording made on any clock keeps to it.
+constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 14;
 // Longer files are refused unread: some ten hours of the busiest play.
 constexpr long DEMO_MAX_FILE_BYTES = 32L << 20;
 struct DemoRun {
