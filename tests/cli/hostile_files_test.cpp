@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,10 +84,17 @@ constexpr auto HUNG_AFTER = std::chrono::seconds(120);
 // (closed).
 enum class Output { file, full, closed };
 
-// Runs game with args in cwd, headless drivers; once ready() holds (when given), sends it the
-// signal; anything still running after HUNG_AFTER is killed and marked timed out.
-GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs::path& cwd, const Ready& ready = {},
-            int signal = 0, Output output = Output::file) {
+// How a run is started and stopped: once ready() holds (when given) it is sent the signal.
+struct Launch {
+    Ready ready;
+    int signal = 0;
+    Output output = Output::file;
+    rlim_t file_size_limit = RLIM_INFINITY;  // as prlimit --fsize sets it
+};
+
+// Starts game with args in cwd, headless drivers, as launch says; its process.
+pid_t start(const fs::path& game, const std::vector<std::string>& args, const fs::path& cwd, const Launch& launch) {
+    const Output output = launch.output;
     const fs::path out_file = cwd / "stdout.txt", err_file = cwd / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -97,6 +105,8 @@ GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs
         dup2(out, 1);
         dup2(err, 2);
         if (output == Output::closed) close(1);
+        const rlimit fsize{launch.file_size_limit, launch.file_size_limit};
+        if (launch.file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &fsize) != 0) _exit(122);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv{const_cast<char*>(game.c_str())};
@@ -105,14 +115,22 @@ GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs
         execv(game.c_str(), argv.data());
         _exit(121);
     }
+    return pid;
+}
+
+// Runs game with args in cwd, headless drivers, as launch says; anything still running after
+// HUNG_AFTER is killed and marked timed out.
+GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs::path& cwd, const Launch& launch) {
+    const fs::path out_file = cwd / "stdout.txt", err_file = cwd / "stderr.txt";
+    const pid_t pid = start(game, args, cwd, launch);
     GameRun result;
     const auto start = std::chrono::steady_clock::now();
     bool signalled = false;
     int status = 0;
     for (;;) {
         if (waitpid(pid, &status, WNOHANG) == pid) break;
-        if (signal && !signalled && (!ready || ready())) {
-            kill(pid, signal);
+        if (launch.signal && !signalled && (!launch.ready || launch.ready())) {
+            kill(pid, launch.signal);
             signalled = true;
         }
         if (std::chrono::steady_clock::now() - start >= HUNG_AFTER) {
@@ -136,6 +154,15 @@ Ready appears(const fs::path& path) {
         std::error_code ignored;
         return fs::exists(path, ignored);
     };
+}
+// Waits until ready() holds, at most HUNG_AFTER; whether it held.
+bool wait_for(const Ready& ready) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() - start >= HUNG_AFTER) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 Ready says(const fs::path& file, const std::string& text) {
     return [file, text] {
@@ -166,9 +193,12 @@ public:
     fs::path game() const { return root_ / "bin" / "zorblets"; }
     fs::path data() const { return root_ / "bin" / "data"; }
     fs::path dir() const { return root_ / "run"; }
-    GameRun play(const std::vector<std::string>& args, const Ready& ready = {}, int signal = 0,
-                 Output output = Output::file) const {
-        return run(game(), args, dir(), ready, signal, output);
+    GameRun play(const std::vector<std::string>& args, const Launch& launch = {}) const {
+        return run(game(), args, dir(), launch);
+    }
+    // A game left running, in a folder of its own under the scratch folder.
+    pid_t start_in(const fs::path& cwd, const std::vector<std::string>& args) const {
+        return start(game(), args, cwd, {});
     }
 
 private:
@@ -365,7 +395,7 @@ TEST(WholeData, AResultLineThatCannotBeWrittenIsAnError) {
     } rows[] = {{Output::full, "No space left on device"}, {Output::closed, "Bad file descriptor"}};
     for (const auto& row : rows) {
         const GameRun r =
-            scratch.play({"--headless", "--timedemo", demo_path("demo.zdemo").string()}, {}, 0, row.output);
+            scratch.play({"--headless", "--timedemo", demo_path("demo.zdemo").string()}, {.output = row.output});
         EXPECT_EQ(r.exit_code, 1) << r.err;
         EXPECT_NE(r.err.find(std::string("cannot write the replay's figures: ") + row.reason), std::string::npos)
             << r.err;
@@ -503,26 +533,6 @@ TEST(ExtremeInput, CalendarLeapsAtTheTitle) {
 // ---------------------------------------------------------------------------------------
 // Recording: cut short, kept safe, and failing writes.
 
-// A recording game, stopped by each signal once its file holds its first write: the file
-// replays.
-TEST(InterruptedRecording, LeavesAPlayableFile) {
-    Scratch scratch("interrupted");
-    for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGKILL}) {
-        const fs::path path = scratch.dir() / ("cut" + std::to_string(sig) + ".zdemo");
-        const GameRun rec = scratch.play({"--headless", "--record", path.string()}, appears(path), sig);
-        EXPECT_FALSE(rec.timed_out);
-        EXPECT_EQ(rec.exit_code, sig == SIGKILL ? 128 + SIGKILL : 0) << rec.err;
-        const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
-        EXPECT_EQ(replay.exit_code, 0) << "signal " << sig << ": " << replay.err;
-        EXPECT_NE(replay.out.find("frames "), std::string::npos);
-        // Nothing is left beside it.
-        int files = 0;
-        for (const auto& e : fs::directory_iterator(scratch.dir()))
-            if (e.path().filename().string().starts_with(path.filename().string())) ++files;
-        EXPECT_EQ(files, 1) << "signal " << sig;
-    }
-}
-
 // Files in dir other than the run's own output and those named.
 std::vector<fs::path> other_files(const fs::path& dir, const std::vector<std::string>& known) {
     std::vector<fs::path> found;
@@ -534,6 +544,24 @@ std::vector<fs::path> other_files(const fs::path& dir, const std::vector<std::st
     return found;
 }
 
+// A recording game, stopped by each signal once its file holds its first write: the file
+// replays.
+TEST(InterruptedRecording, LeavesAPlayableFile) {
+    Scratch scratch("interrupted");
+    for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGKILL}) {
+        const fs::path path = scratch.dir() / ("cut" + std::to_string(sig) + ".zdemo");
+        const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {appears(path), sig});
+        EXPECT_FALSE(rec.timed_out);
+        EXPECT_EQ(rec.exit_code, sig == SIGKILL ? 128 + SIGKILL : 0) << rec.err;
+        const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
+        EXPECT_EQ(replay.exit_code, 0) << "signal " << sig << ": " << replay.err;
+        EXPECT_NE(replay.out.find("frames "), std::string::npos);
+        // Nothing is left beside it.
+        for (const fs::path& other : other_files(scratch.dir(), {}))
+            EXPECT_EQ(other.extension(), ".zdemo") << "signal " << sig << ": " << other;
+    }
+}
+
 // A game killed before its first write leaves an earlier recording at its path as it was:
 // killed as soon as its new file appears beside the earlier one, the path holds either the
 // earlier file or, if the new one already replaced it, a recording that replays.
@@ -543,12 +571,106 @@ TEST(InterruptedRecording, KeepsTheEarlierFileUntilTheFirstWrite) {
     const Bytes earlier = read_bytes(demo_path("demo.zdemo"));
     write_bytes(path, earlier);
     const Ready new_file = [&] { return !other_files(scratch.dir(), {"kept.zdemo"}).empty(); };
-    const GameRun rec = scratch.play({"--headless", "--record", path.string()}, new_file, SIGKILL);
+    const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {new_file, SIGKILL});
     EXPECT_EQ(rec.exit_code, 128 + SIGKILL);
     if (read_bytes(path) != earlier) {
         const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
         EXPECT_EQ(replay.exit_code, 0) << replay.err;
     }
+}
+
+// Killed at each of these moments, found by watching its folder, a recording game leaves
+// one file, under its own name or its temporary one, and that file replays.
+TEST(InterruptedRecording, AKillAtAnyMomentLeavesAFileThatReplays) {
+    Scratch scratch("moments");
+    const fs::path path = scratch.dir() / "cut.zdemo";
+    const auto any_file = [&] { return !other_files(scratch.dir(), {}).empty(); };
+    std::uintmax_t first_size = 0;
+    const auto grown = [&] {
+        std::error_code none;
+        const std::uintmax_t size = fs::file_size(path, none);
+        if (none) return false;
+        if (first_size == 0) first_size = size;
+        return size > first_size;
+    };
+    const struct {
+        const char* moment;
+        Ready ready;
+    } moments[] = {{"its file appears", any_file}, {"it takes its name", appears(path)}, {"its next write", grown}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.moment);
+        const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {m.ready, SIGKILL});
+        EXPECT_EQ(rec.exit_code, 128 + SIGKILL) << rec.err;
+        const std::vector<fs::path> left = other_files(scratch.dir(), {});
+        ASSERT_EQ(left.size(), 1u);
+        const GameRun replay = scratch.play({"--headless", "--timedemo", left[0].string()});
+        EXPECT_EQ(replay.exit_code, 0) << left[0] << ": " << replay.err;
+        EXPECT_NE(replay.out.find("frames "), std::string::npos);
+        fs::remove(left[0]);
+    }
+}
+
+// A temporary file whose game is gone is removed by the next recording to the same path;
+// one whose game still lives (here stopped) is left alone.
+TEST(InterruptedRecording, TheNextRecordingRemovesAStaleTemporaryFileNeverALiveOne) {
+    Scratch scratch("stale");
+    const fs::path path = scratch.dir() / "shared.zdemo";
+    const fs::path first_dir = scratch.dir() / "first";
+    fs::create_directory(first_dir);
+    const pid_t first = scratch.start_in(first_dir, {"--headless", "--record", path.string()});
+    std::vector<fs::path> temporary;
+    ASSERT_TRUE(wait_for([&] { return !(temporary = other_files(scratch.dir(), {"first"})).empty(); }));
+    kill(first, SIGSTOP);
+    const fs::path live = temporary[0];
+    if (fs::exists(path)) {
+        // Too late: the first game's file has taken its name already.
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+        GTEST_SKIP() << "the temporary file was renamed before the game could be stopped";
+    }
+    // A second game, while the first lives: the first one's file stays.
+    const GameRun second = scratch.play({"--headless", "--record", path.string()}, {appears(path), SIGTERM});
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_TRUE(fs::exists(live)) << live;
+    // The first game gone, a third removes its file before making its own.
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    const auto own_file = [&] {
+        for (const fs::path& p : other_files(scratch.dir(), {"first", "shared.zdemo"}))
+            if (p != live) return true;
+        return false;
+    };
+    const GameRun third = scratch.play({"--headless", "--record", path.string()}, {own_file, SIGTERM});
+    EXPECT_EQ(third.exit_code, 0) << third.err;
+    EXPECT_FALSE(fs::exists(live)) << live;
+}
+
+// The longest name a folder takes is a name a recording can have: the temporary file's
+// name is short whatever the recording's.
+TEST(Recording, TakesTheLongestFileName) {
+    Scratch scratch("long_name");
+    const fs::path path = scratch.dir() / (std::string(244, 'r') + ".zdemo");
+    const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {appears(path), SIGTERM});
+    EXPECT_EQ(rec.exit_code, 0) << rec.err;
+    const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
+    EXPECT_EQ(replay.exit_code, 0) << replay.err;
+}
+
+// A file-size limit reached mid-write: reported as a failed write, the game goes on, and
+// the file keeps its whole segments and replays.
+TEST(FailingRecording, AFileSizeLimitKeepsTheWholeSegments) {
+    Scratch scratch("fsize");
+    const fs::path path = scratch.dir() / "limited.zdemo";
+    const std::string message = "cannot write the recording " + path.string() + ": File too large; the game goes on";
+    const GameRun r = scratch.play({"--headless", "--record", path.string()},
+                                   {says(scratch.dir() / "stderr.txt", message), SIGTERM, Output::file, 400});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_LE(fs::file_size(path), 400u);
+    const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
+    EXPECT_EQ(replay.exit_code, 0) << replay.err;
 }
 
 // A full device: the failure is told at the first write, with the system's reason; the game
@@ -557,7 +679,7 @@ TEST(FailingRecording, IsReportedAtOnceAndTheGameGoesOn) {
     Scratch scratch("full");
     const std::string message = "cannot write the recording /dev/full: No space left on device; the game goes on";
     const GameRun r =
-        scratch.play({"--headless", "--record", "/dev/full"}, says(scratch.dir() / "stderr.txt", message), SIGTERM);
+        scratch.play({"--headless", "--record", "/dev/full"}, {says(scratch.dir() / "stderr.txt", message), SIGTERM});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
