@@ -24,10 +24,13 @@ enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CAL
 
 // Starts recording into path, at the snapshot sizes the engine's reads have
 // (DI_SNAPSHOT_SIZES); a recording must be replayed with the sizes it was made with. The
-// recording is written into a new file beside path, which replaces path at the first write:
-// an earlier file at path is kept until then. Every few seconds of play the reads so far are
-// appended and flushed, and at the end (and at exit, however it comes), so a game cut short
-// leaves a recording up to the last write. False, with the reason, when the file cannot be
+// recording is written into a new file beside path, under a short temporary name, which
+// appears holding the header (as soon as the first tick count is read) and replaces path at
+// the first segment: an earlier file at path is kept until then. Every two seconds of play
+// the reads so far are appended and made durable, and at the end (and at exit, however it
+// comes), so a game killed at any moment leaves a recording that replays up to the last
+// write. A temporary file left by a game that is gone is removed by the next recording to
+// the same path. A file-size limit fails a write as a full disk does. False, with the reason, when the file cannot be
 // created or the sizes cannot be recorded; nothing is recorded then.
 bool plat_demo_record(const char* path, const DemoSnapshotSizes& sizes, std::string* why);
 // Loads a recording for replay at normal speed (play) or as fast as possible (timedemo).
