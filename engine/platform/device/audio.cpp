@@ -15,9 +15,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/hooks.h"
+#include "engine/platform/backend/backend.h"
 #include "engine/platform/platform_audio.h"
+#include "engine/platform/testing/hooks.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <new>
 #include <vector>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/display_internal.h"
-#include "engine/platform/hooks.h"
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/device/display_internal.h"
 #include "engine/platform/platform_demo.h"
-#include "engine/platform/player.h"
+#include "engine/platform/shell/start.h"
+#include "engine/platform/testing/hooks.h"
 
 struct DDDevice {
     int width = 0;
@@ -33,6 +33,7 @@ bool screen_dirty = true;
 std::uint64_t last_present_ticks = 0;  // the backend's fine counter
 std::uint64_t refresh_interval = 0;    // fine-counter units per display refresh
 PlatPresentObserver present_observer = nullptr;
+PlatPageOverlay page_overlay = nullptr;
 
 DDPalette black_palette{};
 
@@ -77,9 +78,10 @@ void plat_present_now() {
     if (plat_window()) {
         // A note of the player's is laid over a copy: the page itself stays the game's.
         const PALETTEENTRY* palette = plat_palette_for(front_page)->entries;
-        int pitch = 0;
-        const UCHAR* shown = plat_note_compose(front_page->pixels.get(), front_page->width, front_page->height,
-                                               front_page->pitch, palette, &pitch);
+        int pitch = front_page->pitch;
+        const UCHAR* shown = front_page->pixels.get();
+        if (page_overlay)
+            shown = page_overlay(shown, front_page->width, front_page->height, front_page->pitch, palette, &pitch);
         backend_present(shown, front_page->width, front_page->height, pitch, palette);
     }
     if (present_observer)
@@ -89,6 +91,7 @@ void plat_present_now() {
 }
 
 void plat_set_present_observer(PlatPresentObserver observer) { present_observer = observer; }
+void plat_set_page_overlay(PlatPageOverlay overlay) { page_overlay = overlay; }
 
 std::uint64_t plat_present_due() {
     // Headless there is no screen to refresh: the pages alone are the picture.
@@ -96,6 +99,12 @@ std::uint64_t plat_present_due() {
     // A locked front page is being drawn into directly (the transitions): keep showing it.
     if (!screen_dirty && !front_page->locked) return PLAT_NEVER;
     return last_present_ticks + refresh_interval;
+}
+
+std::uint64_t plat_next_vertical_blank(std::uint64_t now) {
+    if (refresh_interval == 0) return PLAT_NEVER;
+    const std::uint64_t since = (now - last_present_ticks) % refresh_interval;
+    return now + (refresh_interval - since);
 }
 
 void plat_present_if_due() {
@@ -309,12 +318,64 @@ bool plat_surface_flip(LPDIRECTDRAWSURFACE front) {
     return true;
 }
 
-void plat_wait_vertical_blank() {
-    if (plat_clock_is_virtual() || refresh_interval == 0) return;
-    // The next refresh boundary, counted from the last time the screen was refreshed.
-    const std::uint64_t now = backend_counter();
-    const std::uint64_t since = (now - last_present_ticks) % refresh_interval;
-    plat_wait_until_counter(now + (refresh_interval - since));
+// ---------------------------------------------------------------------------------------
+// What was shown, for the replays.
+
+namespace {
+
+constexpr std::uint64_t HASH_START = 0xcbf29ce484222325ull;
+std::uint64_t page_hash = HASH_START;
+unsigned long frames = 0;
+unsigned hashed_session = 0;
+
+// A new recording or replay counts afresh.
+void follow_session() {
+    if (hashed_session == plat_demo_sessions()) return;
+    hashed_session = plat_demo_sessions();
+    page_hash = HASH_START;
+    frames = 0;
+}
+
+}  // namespace
+
+std::uint64_t plat_demo_page_hash() {
+    follow_session();
+    return page_hash;
+}
+
+unsigned long plat_demo_frames() {
+    follow_session();
+    return frames;
+}
+
+void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip) {
+    const DemoMode mode = plat_demo_mode();
+    if (mode == DemoMode::off || !pixels) return;
+    follow_session();
+    if (flip) ++frames;
+    // Only a timed replay reports the fingerprint: recording and replaying at normal speed
+    // leave out its cost, a third of a frame's work.
+    if (mode != DemoMode::timedemo) return;
+    // Four independent xor-multiply lanes over 32-byte blocks: cheap enough for every frame
+    // of a timed replay. Each step is a bijection of the lane, so a page that differs from
+    // another in a single word always changes the hash.
+    constexpr std::uint64_t PRIME = 0x100000001b3ull;
+    std::uint64_t lane[4] = {page_hash, page_hash ^ 1, page_hash ^ 2, page_hash ^ 3};
+    for (int y = 0; y < height; ++y) {
+        const UCHAR* row = pixels + static_cast<std::size_t>(y) * pitch;
+        int x = 0;
+        for (; x + 32 <= width; x += 32) {
+            for (int i = 0; i < 4; ++i) {
+                std::uint64_t w;
+                std::memcpy(&w, row + x + 8 * i, 8);
+                lane[i] = (lane[i] ^ w) * PRIME;
+            }
+        }
+        for (; x < width; ++x) lane[0] = (lane[0] ^ row[x]) * PRIME;
+    }
+    std::uint64_t h = page_hash;
+    for (std::uint64_t v : lane) h = ((h ^ v) * PRIME) ^ (h >> 31);
+    page_hash = h;
 }
 
 // ---------------------------------------------------------------------------------------

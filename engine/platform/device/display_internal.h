@@ -49,9 +49,13 @@ constexpr std::uint64_t PLAT_NEVER = ~std::uint64_t{0};
 std::uint64_t plat_present_due();
 // Refreshes the screen if the front page changed and a display refresh is due.
 void plat_present_if_due();
-// The waiting point's wait for a moment on the backend's fine counter.
-void plat_wait_until_counter(std::uint64_t target);
-// The game's window, opened with the default title and size when nobody opened it yet.
-HWND plat_window();
+// The display's next refresh after now, on the backend's fine counter, counted from the last
+// time the screen was refreshed: PLAT_NEVER before a display mode is set.
+std::uint64_t plat_next_vertical_blank(std::uint64_t now);
+// What is laid over the page as it goes to the screen (the player's notes): it gives the page
+// to show, the page itself or a copy of its own with its pitch. Null: the page as it is.
+using PlatPageOverlay = const UCHAR* (*)(const UCHAR* page, int width, int height, int pitch,
+                                         const PALETTEENTRY* palette, int* out_pitch);
+void plat_set_page_overlay(PlatPageOverlay overlay);
 // The page on the screen; null before the display has its pages.
 const DDSurface* plat_front_page();

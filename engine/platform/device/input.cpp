@@ -8,10 +8,11 @@
 #include <cstring>
 #include <new>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/hooks.h"
+#include "engine/platform/backend/backend.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/platform_input.h"
+#include "engine/platform/shell/start.h"
+#include "engine/platform/testing/hooks.h"
 
 const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -148,7 +149,7 @@ void plat_set_raw_read_observer(PlatRawReadObserver observer) { raw_read_observe
 // The input object.
 
 LPDIRECTINPUT plat_input_create(HINSTANCE) {
-    if (!plat_init(plat_options())) return nullptr;
+    if (!plat_backend_ready()) return nullptr;
     auto* di = new (std::nothrow) DIObject;
     if (!di) return nullptr;
     di->source = source();

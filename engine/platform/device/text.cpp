@@ -5,8 +5,8 @@
 #include <bit>
 #include <climits>
 
-#include "engine/platform/display_internal.h"
-#include "engine/platform/font.h"
+#include "engine/platform/device/display_internal.h"
+#include "engine/platform/util/font.h"
 
 namespace {
 

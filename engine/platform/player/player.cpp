@@ -1,6 +1,6 @@
 // The player's own controls: volume and mute with their settings file, screenshots, and the
 // notes that answer them on the screen.
-#include "engine/platform/player.h"
+#include "engine/platform/player/player.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +11,8 @@
 #include <ctime>
 #include <vector>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/display_internal.h"
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/device/display_internal.h"
 
 namespace {
 
@@ -295,6 +295,8 @@ std::string plat_screenshot_save() {
 // Notes.
 
 void plat_note(const char* text) {
+    // The display lays the note over the page it shows from the first note on.
+    plat_set_page_overlay(plat_note_compose);
     note_text = text ? text : "";
     note_pixels = note_mask(note_text);
     note_until = now_ms() + NOTE_MS;

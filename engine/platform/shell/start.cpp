@@ -1,22 +1,19 @@
-// The window shell's platform side: start-up, the game's window, the message queue that
-// stands in for the window system's, the event pump, and the clocks.
+// The window shell's bottom floor: start-up and its options, the game's window, and the
+// clocks. The pump and the waits above it (pump.cpp) reach its state through start.h.
+#include "engine/platform/shell/start.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/display_internal.h"
-#include "engine/platform/hooks.h"
+#include "engine/platform/backend/backend.h"
 #include "engine/platform/platform_demo.h"
-#include "engine/platform/player.h"
+#include "engine/platform/testing/hooks.h"
 
 HWND main_window_handle = nullptr;
 HINSTANCE main_instance = nullptr;
-
-static void pump_events();
 
 namespace {
 
@@ -24,12 +21,6 @@ PlatformOptions options;
 bool backend_up = false;
 bool forced_headless = false;
 HWND window = nullptr;
-
-std::deque<MSG> messages;
-void (*quit_handler)() = nullptr;
-bool quit_seen = false;
-bool in_quit_handler = false;
-bool escape_closes = false;
 
 // Clocks.
 bool virtual_clock = false;
@@ -41,17 +32,6 @@ long (*calendar_source)() = nullptr;
 // The fine counter's reading at start-up is tick 0.
 std::uint64_t counter_origin = 0;
 std::uint64_t counter_hz = 1000;
-
-// Never a tick count: the first pump always runs, even in the millisecond of start-up.
-std::uint64_t last_pump_ms = ~std::uint64_t{0};
-std::uint64_t last_poll = PLAT_NEVER;  // fine counter
-
-// A woken sleeper spins this long (microseconds) before its moment: the system's timer wakes
-// it late by a few tens of microseconds, and the wait must end on its millisecond.
-constexpr std::uint64_t WAKE_MARGIN_US = 200;
-// Asleep for at most this long (microseconds), so the window system keeps being heard.
-constexpr std::uint64_t LONGEST_NAP_US = 4000;
-constexpr std::uint64_t POLL_SPACING_US = 1000;
 
 // Off by default, read at start-up: ZORBLETS_SPIN_WAITS waits by spinning as a reference for
 // benchmarks; ZORBLETS_FRAME_LOG names a file that gets, for each wait on the tick count,
@@ -78,7 +58,7 @@ void on_hangup(int) { hangup_signal = 1; }
 
 }  // namespace
 
-bool plat_init(const PlatformOptions& opts) {
+bool plat_start_backend(const PlatformOptions& opts) {
     if (backend_up) return true;
     options = opts;
     if (forced_headless) options.headless = true;
@@ -94,7 +74,6 @@ bool plat_init(const PlatformOptions& opts) {
         frame_log = std::fopen(log, "w");
         if (frame_log) std::setvbuf(frame_log, nullptr, _IOLBF, 0);
     }
-    plat_settings_load();
     return true;
 }
 
@@ -120,7 +99,15 @@ void plat_quit() {
     frame_log = nullptr;
 }
 
-static bool ensure_backend() { return backend_up || plat_init(options); }
+static bool ensure_backend() { return backend_up || plat_start_backend(options); }
+bool plat_backend_ready() { return ensure_backend(); }
+bool plat_backend_up() { return backend_up; }
+bool plat_spin_waits() { return spin_waits; }
+std::FILE* plat_frame_log() { return frame_log; }
+bool plat_hangup_seen() { return hangup_signal != 0; }
+std::uint64_t plat_ms_of_counter(std::uint64_t counter) { return ms_of(counter); }
+std::uint64_t plat_counter_at_ms(std::uint64_t ms) { return counter_at_ms(ms); }
+std::uint64_t plat_counter_of_us(std::uint64_t us) { return counts_of_us(us); }
 
 HWND plat_window_open(const char* title, int width, int height) {
     if (!ensure_backend()) return nullptr;
@@ -140,98 +127,6 @@ HWND plat_window() {
 
 void plat_hide_cursor() {
     if (ensure_backend()) backend_hide_cursor();
-}
-
-bool plat_peek_message(MSG* msg) {
-    pump_events();
-    if (messages.empty()) return false;
-    *msg = messages.front();
-    messages.pop_front();
-    return true;
-}
-
-void plat_post_message(UINT message, std::uintptr_t wparam) { messages.push_back({message, wparam}); }
-void plat_post_quit_message(int exit_code) { plat_post_message(WM_QUIT, static_cast<std::uintptr_t>(exit_code)); }
-void plat_set_quit_handler(void (*handler)()) { quit_handler = handler; }
-bool plat_quit_requested() { return quit_seen; }
-void plat_set_escape_closes(bool on) { escape_closes = on; }
-
-static void close_requested() {
-    quit_seen = true;
-    if (quit_handler && !in_quit_handler) {
-        // The blocking screens handle no messages, so a close must end the program from here.
-        in_quit_handler = true;
-        quit_handler();
-        in_quit_handler = false;
-    } else {
-        plat_post_quit_message(0);
-    }
-}
-
-// Handles waiting window-system events and refreshes the screen when a refresh is due.
-static void pump_events() {
-    if (!backend_up || in_quit_handler) return;
-    // The blocking screens poll the keyboard, and so pump, millions of times a second; the
-    // window system needs hearing from far less often than that.
-    const std::uint64_t now = ms_of(backend_counter());
-    if (now == last_pump_ms) return;
-    last_pump_ms = now;
-    BackendEvents events;
-    backend_pump_events(&events);
-    plat_handle_events(events);
-    plat_present_if_due();
-}
-
-void plat_handle_events(const BackendEvents& events) {
-    if (events.repaint) plat_screen_changed();
-    if (events.focus_lost) plat_input_focus(false);
-    if (events.focus_gained) plat_input_focus(true);
-    plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot);
-    plat_note_expire();
-    if (events.close || (events.escape && escape_closes) || hangup_signal) close_requested();
-}
-
-void plat_wait_until_counter(std::uint64_t target) {
-    for (;;) {
-        pump_events();
-        const std::uint64_t now = backend_counter();
-        if (now >= target) return;
-        if (spin_waits) continue;
-        // Asleep until just short of the moment, or until a changed screen is due its refresh
-        // (and the pump will run again to give it), or for a nap at most.
-        std::uint64_t wake =
-            std::min(target - std::min(target, counts_of_us(WAKE_MARGIN_US)), now + counts_of_us(LONGEST_NAP_US));
-        const std::uint64_t present = plat_present_due();
-        if (present < wake) wake = std::max(present, counter_at_ms(last_pump_ms + 1));
-        if (wake > now) backend_sleep_until(wake);
-    }
-}
-
-void plat_wait_point(PlatWait how) {
-    if (how == PlatWait::poll && !virtual_clock && ensure_backend()) {
-        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(POLL_SPACING_US);
-        if (!spin_waits && backend_counter() < next) backend_sleep_until(next);
-        last_poll = backend_counter();
-    }
-    pump_events();
-}
-
-void plat_wait_until(DWORD deadline) {
-    if (virtual_clock || !ensure_backend()) {
-        pump_events();
-        return;
-    }
-    const std::uint64_t now = ms_of(backend_counter());
-    const auto left = static_cast<std::int32_t>(deadline - plat_demo_ticks(static_cast<DWORD>(now)));
-    if (left <= 0) {
-        pump_events();
-        return;
-    }
-    const std::uint64_t target = counter_at_ms(now + static_cast<std::uint64_t>(left));
-    plat_wait_until_counter(target);
-    if (frame_log)
-        std::fprintf(frame_log, "%llu\n",
-                     static_cast<unsigned long long>((backend_counter() - target) * 1000000 / counter_hz));
 }
 
 const char* plat_executable_dir() { return backend_executable_dir(); }
@@ -254,15 +149,6 @@ long plat_calendar_seconds() {
     return plat_demo_calendar(calendar_source ? calendar_source() : backend_calendar_seconds());
 }
 
-void plat_sleep(DWORD milliseconds) {
-    if (virtual_clock) {
-        virtual_ticks += milliseconds;
-        return;
-    }
-    if (!ensure_backend()) return;
-    plat_wait_until_counter(backend_counter() + counts_of_us(std::uint64_t{milliseconds} * 1000));
-}
-
 bool plat_clock_is_virtual() { return virtual_clock; }
 
 void plat_clock_unpaced(bool on) {
@@ -280,3 +166,4 @@ void plat_clock_set_real() { virtual_clock = false; }
 DWORD plat_clock_peek() { return virtual_ticks; }
 unsigned long long plat_clock_reads() { return tick_reads; }
 void plat_set_calendar_source(long (*read)()) { calendar_source = read; }
+void plat_clock_advance(DWORD milliseconds) { virtual_ticks += milliseconds; }

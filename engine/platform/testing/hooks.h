@@ -3,7 +3,7 @@
 // The game never calls them; only the core and the test support include this header.
 #pragma once
 
-#include "engine/platform/backend.h"
+#include "engine/platform/backend/backend.h"
 
 // Before the first platform call: run headless whatever the options say.
 void plat_force_headless();

@@ -1,12 +1,12 @@
 // Opening the files the program reads.
+#include "engine/platform/util/file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include "engine/platform/platform_file.h"
 
 static std::FILE* refuse(std::string* why, const std::string& reason) {
     if (why) *why = reason;

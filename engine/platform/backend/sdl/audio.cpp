@@ -2,7 +2,7 @@
 // whose callback pulls every buffer from the core's mixer.
 #include <SDL.h>
 
-#include "engine/platform/backend.h"
+#include "engine/platform/backend/backend.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <new>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/sdl/sdl_input.h"
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/sdl/sdl_input.h"
 
 namespace {
 

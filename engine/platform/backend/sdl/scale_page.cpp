@@ -1,7 +1,7 @@
 // The picture at a whole-number scale. A frame shown at 2x writes 1.2 million pixels: the
 // common scales get loops with k fixed at compile time, writing a pixel's copies across a
 // row two at a time from a table of pixel pairs.
-#include "engine/platform/sdl/scale_page.h"
+#include "engine/platform/backend/sdl/scale_page.h"
 
 #include <cstring>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/sdl/scale_page.h"
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/sdl/scale_page.h"
 
 namespace {
 

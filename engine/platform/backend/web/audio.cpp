@@ -2,8 +2,8 @@
 // core's mixer through web_audio_render, on the page's one thread, between the game's yields.
 #include <emscripten.h>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/web/web_devices.h"
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/web/web_devices.h"
 
 namespace {
 

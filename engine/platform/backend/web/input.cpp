@@ -2,8 +2,8 @@
 // and the first gamepad of the browser's gamepad API as the one joystick.
 #include <cstring>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/web/web_devices.h"
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/web/web_devices.h"
 
 namespace {
 

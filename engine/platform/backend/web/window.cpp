@@ -6,8 +6,8 @@
 #include <ctime>
 #include <vector>
 
-#include "engine/platform/backend.h"
-#include "engine/platform/web/web_devices.h"
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/web/web_devices.h"
 
 namespace {
 

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/display_internal.h"
-#include "engine/platform/hooks.h"
-#include "engine/platform/sdl/sdl_input.h"
-#include "engine/platform/test_support.h"
+#include "engine/platform/backend/sdl/sdl_input.h"
+#include "engine/platform/device/display_internal.h"
+#include "engine/platform/shell/start.h"
+#include "engine/platform/testing/hooks.h"
+#include "engine/platform/testing/test_support.h"
 
 namespace {
 struct VirtualJoystick {

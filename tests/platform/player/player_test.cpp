@@ -1,6 +1,6 @@
 // The player's own controls: the settings file, the volume and mute keys, screenshots read
 // back by the engine's own loader, and the notes laid over the screen but never on the page.
-#include "engine/platform/player.h"
+#include "engine/platform/player/player.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/display/display.h"
-#include "engine/platform/hooks.h"
+#include "engine/platform/testing/hooks.h"
 #include "support/headless.h"
 
 namespace {

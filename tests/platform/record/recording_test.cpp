@@ -14,10 +14,7 @@ namespace {
 // Adds a run whose value is as the file holds it: held keys as code, value pairs for the
 // keyboard, the whole snapshot for the others.
 void add_run(DemoFile& file, int stream, std::uint32_t count, UCHAR result, const std::vector<UCHAR>& value) {
-    std::vector<UCHAR>& values = file.values[stream];
-    file.streams[stream].push_back(
-        {count, static_cast<std::uint32_t>(values.size()), static_cast<std::uint16_t>(value.size()), result});
-    values.insert(values.end(), value.begin(), value.end());
+    demo_push_run(file, stream, count, result, value.data(), value.size());
 }
 
 std::vector<UCHAR> value_of(const DemoFile& file, int stream, const DemoRun& run) {

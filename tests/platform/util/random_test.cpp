@@ -1,6 +1,6 @@
 // The game's generator: the same numbers on every machine, and the very numbers glibc's rand()
 // gives for a seed, so recordings made with either replay alike.
-#include "engine/platform/random.h"
+#include "engine/platform/util/random.h"
 
 #include <gtest/gtest.h>
 

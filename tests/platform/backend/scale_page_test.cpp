@@ -1,7 +1,7 @@
 // The picture at a whole-number scale: every page pixel becomes a k x k block of its colour,
 // the fixed scales give exactly what the general loop gives, and nothing outside the
 // picture is written.
-#include "engine/platform/sdl/scale_page.h"
+#include "engine/platform/backend/sdl/scale_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Little-endian fields of files: lowest byte first on every machine, and nothing read past
 // the bytes given, however far the offset points.
-#include "engine/platform/bytes.h"
+#include "engine/platform/util/bytes.h"
 
 #include <gtest/gtest.h>
 
