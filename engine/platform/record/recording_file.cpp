@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -75,7 +76,7 @@ void recording_remove_stale(const std::string& path) {
     if (!dir) return;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        const std::size_t suffix = std::char_traits<char>::length(TEMP_SUFFIX);
+        const std::size_t suffix = std::strlen(TEMP_SUFFIX);
         if (name.size() <= name_stem.size() + suffix || name.compare(0, name_stem.size(), name_stem) != 0 ||
             name.compare(name.size() - suffix, suffix, TEMP_SUFFIX) != 0)
             continue;
@@ -90,7 +91,14 @@ bool recording_open(const std::string& temp_path, int* fd) {
 #ifdef O_TMPFILE
     // Unnamed until it holds its header: no one can see it empty.
     *fd = open(folder_of(temp_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (*fd >= 0) return flock(*fd, LOCK_EX) == 0 || (close(*fd), *fd = -1, false);
+    if (*fd >= 0) {
+        if (flock(*fd, LOCK_EX) == 0) return true;
+        const int err = errno;
+        close(*fd);
+        *fd = -1;
+        errno = err;
+        return false;
+    }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
 #endif
     // No unnamed files in this folder: made and removed again to ask whether it takes one;
