@@ -35,15 +35,40 @@ function icoFile(pngs) {
   return Buffer.concat([header, ...pngs]);
 }
 
+// The generator's PNGs hold their pixels uncompressed; the site's hold the same, deflated.
+function squeezePng(png) {
+  const parts = [png.subarray(0, 8)];
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(body, zlib.crc32(type)), 0);
+    parts.push(head, body, crc);
+  };
+  const idat = [];
+  for (let pos = 8; pos + 12 <= png.length;) {
+    const length = png.readUInt32BE(pos);
+    const type = png.toString('latin1', pos + 4, pos + 8);
+    const body = png.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IDAT') idat.push(body);
+    else if (type === 'IEND') chunk('IDAT', zlib.deflateSync(zlib.inflateSync(Buffer.concat(idat)), {level: 9}));
+    if (type !== 'IDAT') chunk(type, body);
+    pos += 12 + length;
+  }
+  return Buffer.concat(parts);
+}
+
 const icons = fs.readdirSync(iconDir).filter((f) => /^rogue-zorblets-\d+\.png$/.test(f))
                 .sort((a, b) => parseInt(a.match(/\d+/)) - parseInt(b.match(/\d+/)));
 if (icons.length === 0) throw new Error(`no icons in ${iconDir}`);
-const favicon = icoFile(icons.filter((f) => /-(32|64)\.png$/.test(f)).map((f) => fs.readFileSync(path.join(iconDir, f))));
+const iconFiles = new Map(icons.map((f) => [f, squeezePng(fs.readFileSync(path.join(iconDir, f)))]));
+const favicon = icoFile(icons.filter((f) => /-(32|64)\.png$/.test(f)).map((f) => iconFiles.get(f)));
 
 // The page's files by their address in the site, the service worker last.
 const site = new Map();
 for (const f of files) site.set(f, fs.readFileSync(path.join(buildDir, f)));
-for (const f of icons) site.set(`icons/${f}`, fs.readFileSync(path.join(iconDir, f)));
+for (const [f, body] of iconFiles) site.set(`icons/${f}`, body);
 site.set('favicon.ico', favicon);
 const worker = site.get('sw.js');
 if (!worker) throw new Error('sw.js is not among the files');
@@ -72,8 +97,7 @@ for (const [name, body] of site) {
   fs.mkdirSync(path.dirname(out), {recursive: true});
   fs.writeFileSync(out, body);
   plain += body.length;
-  // Already compressed pictures gain nothing.
-  if (name.endsWith('.png')) continue;
+  if (name.endsWith('.png')) continue;  // deflated already
   const gz = zlib.gzipSync(body, {level: 9});
   const br = zlib.brotliCompressSync(body, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
                                                      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length}});
@@ -89,6 +113,6 @@ for (const [name, body] of site) {
 // The build folder's own page finds its favicon and icons too.
 fs.writeFileSync(path.join(buildDir, 'favicon.ico'), favicon);
 fs.mkdirSync(path.join(buildDir, 'icons'), {recursive: true});
-for (const f of icons) fs.copyFileSync(path.join(iconDir, f), path.join(buildDir, 'icons', f));
+for (const [f, body] of iconFiles) fs.writeFileSync(path.join(buildDir, 'icons', f), body);
 console.log(`site ${siteDir}: build ${build}, ${site.size} files, ${plain} bytes (gzip ${gzipped}, brotli ${brotli} ` +
             'for the compressible ones)');

@@ -120,7 +120,8 @@
     place(stage, full ? 0 : x, full ? 0 : y, size.w, size.h);
     place(canvas, full ? x : 0, full ? y : 0, size.w, size.h);
     canvas.classList.toggle('smooth', size.smooth);
-    window.zorblets.view = {scale: size.scale, smooth: size.smooth, dpr: dpr, x: x, y: y, w: size.w, h: size.h};
+    window.zorblets.view = {scale: size.scale, smooth: size.smooth, dpr: dpr, x: x, y: y, w: size.w, h: size.h,
+                            window: [window.innerWidth, window.innerHeight]};
   }
 
   function layout() {

@@ -155,16 +155,16 @@ async function atGameOver() {
   return lit(p) < W * H / 20 && lit(p, [95, 115]) > 50 && lit(p, [235, 250]) > 200;
 }
 
-// Loses every life by firing straight up and standing still: what goes up comes down. FIRE
-// is let go between bursts, since Space held on the game-over screen means another game.
+// Loses every life by firing straight up and standing still: what goes up comes down. It
+// fires with the gamepad's button, which the game-over screen does not read (Space held there
+// would be an answer).
 async function playUntilGameOver() {
-  const fire = await spot('#fire');
-  await until('the game-over screen', async () => {
-    await fingerDown(2, fire);
-    await sleep(150);
-    await fingerUp(2);
-    return until('', atGameOver, 900).catch(() => false);
-  }, 240000);
+  await browser.evaluate('window.testPad.buttons[0] = {pressed: true, value: 1}');
+  try {
+    await until('the game-over screen', atGameOver, 300000);
+  } finally {
+    await browser.evaluate('window.testPad.buttons[0] = {pressed: false, value: 0}');
+  }
 }
 
 // Every part of the page in the window and none over the picture.
@@ -219,8 +219,16 @@ async function phone(name, width, height) {
     expect(!g.scrolls, 'the page scrolls');
   });
 
+  // The title screen once it has faded in and stands still.
+  let title = await browser.canvasPixels();
+  await until('the title screen', async () => {
+    await sleep(300);
+    const now = await browser.canvasPixels();
+    const settled = lit(now) > 10000 && differing(title, now, inCountdown) === 0;
+    title = now;
+    return settled;
+  });
   await check(prefix + 'a tap on "1" starts a game', async () => {
-    const title = await browser.canvasPixels();
     await tapUntil('#choices [data-key="Digit1"]', 'the title to go', async () => {
       return differing(title, await browser.canvasPixels()) > 1000;
     }, 10000);
@@ -249,12 +257,24 @@ async function phone(name, width, height) {
   await check(prefix + 'the game-over screen\'s choices answer the buttons', async () => {
     await playUntilGameOver();
     fs.writeFileSync(path.join(shots, `${name}_game_over.png`), await browser.screenshot());
+    // Esc: back to the title screen. A finger's short tap: Esc still held on the title would
+    // end the program. Tapped again should the game not have seen it.
     const over = await browser.canvasPixels();
-    // Esc: back to the title, whose bottom lines offer 1, 2, 3 again.
-    await tapUntil('#choices [data-key="Escape"]', 'the main menu', async () => {
-      const p = await browser.canvasPixels();
-      return differing(over, p) > 1000 && lit(p, [400, 450]) > 2000;
-    }, 15000);
+    const esc = await spot('#choices [data-key="Escape"]');
+    await until('an answer to Esc', async () => {
+      await fingerDown(9, esc);
+      await sleep(80);
+      await fingerUp(9);
+      return until('', async () => differing(over, await browser.canvasPixels()) > 0, 3000).catch(() => false);
+    }, 20000);
+    let wrong = -1;
+    await until('the title screen', async () => {
+      wrong = differing(title, await browser.canvasPixels(), inCountdown);
+      return wrong === 0;
+    }, 20000).catch(async (e) => {
+      fs.writeFileSync(path.join(shots, `${name}_not_title.png`), await browser.screenshot());
+      throw new Error(`${e.message} (${wrong} pixels differ from it)`);
+    });
   });
 }
 
@@ -274,7 +294,7 @@ async function scales() {
   for (const [width, height, ratio, scale] of scaleTable) {
     await check(`${width}x${height} at pixel ratio ${ratio}: ${scale} device pixels a game pixel, legend shown`, async () => {
       await browser.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: ratio, mobile: false});
-      await browser.waitFor(`window.zorblets.view.dpr === ${ratio} && innerWidth === ${width} && innerHeight === ${height}`,
+      await browser.waitFor(`window.zorblets.view.dpr === ${ratio} && window.zorblets.view.window + '' === '${width},${height}'`,
                             5000, 'the new layout');
       const v = await browser.evaluate(`(() => {
         const r = document.getElementById('screen').getBoundingClientRect();
@@ -283,7 +303,8 @@ async function scales() {
                 scale: window.zorblets.view.scale, legend: info.className, keys: !document.getElementById('keys').hidden};
       })()`);
       expect(v.scale === scale, `scale ${v.scale}`);
-      const whole = (n) => Math.abs(n - Math.round(n)) < 0.02;
+      // Whole device pixels, to the 1/64 CSS pixel the browser lays out in.
+      const whole = (n) => Math.abs(n - Math.round(n)) <= ratio / 64;
       expect(whole(v.x) && whole(v.y) && Math.round(v.w) === W * scale && Math.round(v.h) === H * scale,
              `the picture covers ${v.w} x ${v.h} device pixels at ${v.x}, ${v.y}`);
       expect(v.legend === 'below' || v.legend === 'beside' || (v.legend === '' && v.keys), `the legend is "${v.legend}"`);
@@ -398,6 +419,11 @@ let server = await serve(siteDir);
 const port = server.port;
 browser = await launch({width: 1000, height: 800});
 try {
+  // A gamepad of the standard layout, attached from the start, that the test presses itself.
+  await browser.send('Page.addScriptToEvaluateOnNewDocument', {source: `
+    window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                      axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+    navigator.getGamepads = () => [window.testPad, null, null, null];`});
   await phone('portrait', 360, 740);
   await phone('landscape', 740, 360);
   await scales();
