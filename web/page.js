@@ -1,5 +1,6 @@
-// The page around the game: the loading indicator, the canvas at a whole-number scale, the
-// full-screen button, and plain words when the browser lacks what the game needs.
+// The page around the game: the loading indicator, the picture on whole device pixels with the
+// legend or the touch controls around it, the full-screen button, the offline copy, and plain
+// words when the browser lacks what the game needs.
 (function () {
   var canvas = document.getElementById('screen');
   var overlay = document.getElementById('overlay');
@@ -26,6 +27,11 @@
   window.zorblets.layout = layout;
   layout();
   watchPixelRatio();
+  keysButton.addEventListener('click', function () {
+    var open = keysButton.getAttribute('aria-expanded') !== 'true';
+    keysButton.setAttribute('aria-expanded', String(open));
+    info.className = open ? 'open' : '';
+  });
   window.addEventListener('load', keepOffline);
 
   document.getElementById('fullscreen').addEventListener('click', function () {
@@ -92,6 +98,7 @@
   script.src = 'zorblets.js';
   script.onerror = function () { fail('The game could not be loaded from the server.'); };
   document.body.appendChild(script);
+
   // ---- Layout: the picture on whole device pixels, the legend or the touch controls around it.
 
   // A CSS length that falls on the device's pixel grid.
@@ -209,11 +216,6 @@
     query.addEventListener('change', changed);
   }
 
-  keysButton.addEventListener('click', function () {
-    var open = keysButton.getAttribute('aria-expanded') !== 'true';
-    keysButton.setAttribute('aria-expanded', String(open));
-    info.className = open ? 'open' : '';
-  });
   // The deployed page (its build named on the html element) keeps a copy of itself for
   // playing offline; the worker replaces it when a new build comes.
   function keepOffline() {
