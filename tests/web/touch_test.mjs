@@ -202,7 +202,6 @@ async function phone(name, width, height) {
   });
 
   await check(prefix + 'the whole picture and every control fit, apart, without scrolling', async () => {
-    await sleep(300);  // the layout after the controls came back (a frame)
     fs.writeFileSync(path.join(shots, `${name}.png`), await browser.screenshot());
     const g = await geometry();
     const p = g.picture;
@@ -314,7 +313,6 @@ async function scales() {
   await check('at pixel ratio 1.5 every game pixel is a uniform block of the screen', async () => {
     await browser.send('Emulation.setDeviceMetricsOverride', {width: 1000, height: 800, deviceScaleFactor: 1.5, mobile: false});
     await browser.waitFor('window.zorblets.view.dpr === 1.5 && window.zorblets.view.scale === 2', 5000, 'the new layout');
-    await sleep(300);
     const page = await browser.canvasPixels();
     const png = await browser.screenshot();
     fs.writeFileSync(path.join(shots, 'ratio_1.5.png'), png);
@@ -372,12 +370,14 @@ async function offlineCopyReady() {
 }
 
 async function offline() {
-  await check('after a first visit the page starts and plays with the server stopped', async () => {
+  await check('after a first visit the page can be installed, and starts and plays with the server stopped', async () => {
     await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
     await browser.send('Emulation.setDeviceMetricsOverride', {width: 740, height: 360, deviceScaleFactor: 2, mobile: true});
     await browser.goto(server.url);
     const copy = await offlineCopyReady();
     expect(copy.names.length === 1 && copy.files >= 10, `the offline copy: ${JSON.stringify(copy)}`);
+    const {installabilityErrors} = await browser.send('Page.getInstallabilityErrors');
+    expect(installabilityErrors.length === 0, `Chromium would not install it: ${JSON.stringify(installabilityErrors)}`);
     await server.close();
     const refused = await browser.evaluate(`fetch('/no-such-file', {cache: 'no-store'}).then(() => false, () => true)`);
     expect(refused, 'the server still answers');
