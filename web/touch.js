@@ -11,7 +11,7 @@
   var padSectors = [['KeyX'], ['KeyX', 'KeyM'], ['KeyM'], ['KeyZ', 'KeyM'], ['KeyZ'], ['KeyZ', 'KeyK'],
                     ['KeyK'], ['KeyX', 'KeyK']];
   var keyNames = {KeyZ: 'z', KeyX: 'x', KeyK: 'k', KeyM: 'm', KeyC: 'c', KeyP: 'p', Space: ' ', Escape: 'Escape',
-                  Digit1: '1', Digit2: '2', Digit3: '3'};
+                  Digit0: '0', Digit1: '1', Digit2: '2', Digit3: '3'};
   var arrows = {KeyZ: 'left', KeyX: 'right', KeyK: 'up', KeyM: 'down'};
 
   function send(type, code) {
