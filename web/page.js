@@ -1,5 +1,6 @@
-// The page around the game: the loading indicator, the canvas at a whole-number scale, the
-// full-screen button, and plain words when the browser lacks what the game needs.
+// The page around the game: the loading indicator, the picture on whole device pixels with the
+// legend or the touch controls around it, the full-screen button, the offline copy, and plain
+// words when the browser lacks what the game needs.
 (function () {
   var canvas = document.getElementById('screen');
   var overlay = document.getElementById('overlay');
@@ -7,6 +8,9 @@
   var progress = document.getElementById('progress');
   var notice = document.getElementById('notice');
   var stage = document.getElementById('stage');
+  var info = document.getElementById('info');
+  var keysButton = document.getElementById('keys');
+  var touchPanel = document.getElementById('touch');
   window.zorblets = window.zorblets || {};
   window.zorblets.state = 'loading';
 
@@ -18,17 +22,17 @@
     progress.hidden = true;
   }
 
-  // The largest whole-number scale that fits, so every pixel stays square and sharp.
-  function fit() {
-    var full = document.fullscreenElement === stage;
-    var room = full ? [window.innerWidth, window.innerHeight] : [window.innerWidth - 16, window.innerHeight - 110];
-    var scale = Math.max(1, Math.floor(Math.min(room[0] / 640, room[1] / 480)));
-    canvas.style.width = 640 * scale + 'px';
-    canvas.style.height = 480 * scale + 'px';
-  }
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  window.zorblets.layout = layout;
+  layout();
+  watchPixelRatio();
+  keysButton.addEventListener('click', function () {
+    var open = keysButton.getAttribute('aria-expanded') !== 'true';
+    keysButton.setAttribute('aria-expanded', String(open));
+    info.className = open ? 'open' : '';
+  });
+  window.addEventListener('load', keepOffline);
 
   document.getElementById('fullscreen').addEventListener('click', function () {
     if (window.zorblets.toggleFullScreen) window.zorblets.toggleFullScreen();
@@ -94,4 +98,130 @@
   script.src = 'zorblets.js';
   script.onerror = function () { fail('The game could not be loaded from the server.'); };
   document.body.appendChild(script);
+
+  // ---- Layout: the picture on whole device pixels, the legend or the touch controls around it.
+
+  // A CSS length that falls on the device's pixel grid.
+  function snap(css, dpr) { return Math.round(css * dpr) / dpr; }
+
+  // The picture's size in CSS pixels for a room of w x h: the largest whole number of device
+  // pixels a game pixel that fits, or, where not even one does, smaller and smooth, still 4:3.
+  function pictureSize(w, h, dpr) {
+    var scale = Math.floor(Math.min(w * dpr / 640, h * dpr / 480));
+    if (scale >= 1) return {w: 640 * scale / dpr, h: 480 * scale / dpr, scale: scale, smooth: false};
+    var across = Math.max(4, Math.floor(Math.min(w * dpr, h * dpr * 4 / 3) / 4) * 4);
+    return {w: across / dpr, h: across * 3 / 4 / dpr, scale: across / 640, smooth: true};
+  }
+
+  function place(el, x, y, w, h) {
+    el.style.left = x + 'px';
+    el.style.top = y + 'px';
+    if (w !== undefined) el.style.width = w + 'px';
+    if (h !== undefined) el.style.height = h + 'px';
+  }
+
+  // The stage at (x, y) of the window; in full screen the stage is the screen and the picture
+  // sits in its middle.
+  function showPicture(size, x, y, dpr) {
+    var full = document.fullscreenElement === stage;
+    place(stage, full ? 0 : x, full ? 0 : y, size.w, size.h);
+    place(canvas, full ? x : 0, full ? y : 0, size.w, size.h);
+    canvas.classList.toggle('smooth', size.smooth);
+    window.zorblets.view = {scale: size.scale, smooth: size.smooth, dpr: dpr, x: x, y: y, w: size.w, h: size.h,
+                            window: [window.innerWidth, window.innerHeight]};
+  }
+
+  function layout() {
+    var dpr = window.devicePixelRatio || 1;
+    var vw = window.innerWidth, vh = window.innerHeight;
+    if (document.fullscreenElement === stage) {
+      var size = pictureSize(vw, vh, dpr);
+      showPicture(size, snap((vw - size.w) / 2, dpr), snap((vh - size.h) / 2, dpr), dpr);
+    } else if (document.body.classList.contains('touch')) {
+      layoutTouch(vw, vh, dpr);
+    } else {
+      layoutDesk(vw, vh, dpr);
+    }
+  }
+
+  // With a keyboard: the legend below the picture, or beside it, or folded behind a button
+  // where neither leaves the picture its largest scale.
+  function layoutDesk(vw, vh, dpr) {
+    var margin = 8, size = pictureSize(vw - 2 * margin, vh - 2 * margin, dpr);
+    var width = Math.min(vw - 2 * margin, 900);
+    info.className = '';
+    info.style.width = width + 'px';
+    var x = snap((vw - size.w) / 2, dpr), y = margin;
+    var infoX = (vw - width) / 2, infoY = y + size.h + 4, mode = 'below';
+    if (y + size.h + 4 + info.offsetHeight > vh) {
+      width = Math.min(360, vw - size.w - 3 * margin);
+      info.style.width = width + 'px';
+      mode = width >= 240 && info.offsetHeight <= vh - 2 * margin ? 'beside' : 'folded';
+      if (mode === 'beside') {
+        x = snap((vw - size.w - width - 2 * margin) / 2, dpr);
+        infoX = x + size.w + 2 * margin;
+        infoY = Math.max(margin, y + (size.h - info.offsetHeight) / 2);
+      } else {
+        width = Math.min(vw - 6 * margin, 520);
+        info.style.width = width + 'px';
+        infoX = vw - width - margin;
+        infoY = 48;
+      }
+    }
+    showPicture(size, x, y, dpr);
+    place(info, infoX, infoY);
+    keysButton.hidden = mode !== 'folded';
+    info.className = mode === 'folded' ? (keysButton.getAttribute('aria-expanded') === 'true' ? 'open' : '') : mode;
+  }
+
+  // With touch: in portrait the picture on top and the controls below it; in landscape the
+  // picture in the middle, steering on the left and FIRE on the right.
+  function layoutTouch(vw, vh, dpr) {
+    var size, x, y;
+    var portrait = vh >= vw;
+    touchPanel.className = portrait ? 'portrait' : 'landscape';
+    if (portrait) {
+      size = pictureSize(vw, vh - Math.max(250, vh * 0.36), dpr);
+      x = snap((vw - size.w) / 2, dpr);
+      y = 0;
+      place(touchPanel, 0, size.h, vw, vh - size.h);
+    } else {
+      var sides = 2 * Math.min(220, Math.max(110, vw * 0.17));
+      size = pictureSize(vw - sides, vh, dpr);
+      x = snap((vw - size.w) / 2, dpr);
+      y = snap((vh - size.h) / 2, dpr);
+      place(touchPanel, 0, 0, vw, vh);
+      touchPanel.style.setProperty('--middle', size.w + 'px');
+    }
+    showPicture(size, x, y, dpr);
+    // The pad and FIRE as large as their cells allow, within a thumb's reach.
+    touchPanel.style.setProperty('--pad', '0px');
+    touchPanel.style.setProperty('--fire', '0px');
+    var columns = getComputedStyle(touchPanel).gridTemplateColumns.split(' ').map(parseFloat);
+    var rows = getComputedStyle(touchPanel).gridTemplateRows.split(' ').map(parseFloat);
+    var room = Math.min(columns[0], rows[rows.length - 1]) - 4;
+    touchPanel.style.setProperty('--pad', Math.floor(Math.min(room, 240)) + 'px');
+    touchPanel.style.setProperty('--fire', Math.floor(Math.min(room * 0.85, 190)) + 'px');
+  }
+
+  // A window moved to a screen of another pixel ratio lays itself out again.
+  function watchPixelRatio() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var changed = function () {
+      query.removeEventListener('change', changed);
+      layout();
+      watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
+  }
+
+  // The deployed page (its build named on the html element) keeps a copy of itself for
+  // playing offline; the worker replaces it when a new build comes.
+  function keepOffline() {
+    if (!document.documentElement.dataset.build || !navigator.serviceWorker) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('The page cannot keep an offline copy: ' + e.message);
+    });
+  }
 })();

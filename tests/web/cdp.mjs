@@ -15,10 +15,14 @@ const MIME = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves dir on a free port of 127.0.0.1; resolves to {url, close}.
-export function serve(dir) {
+// Serves dir on 127.0.0.1 (a free port unless given); resolves to {url, port, close}. close()
+// drops the open connections too, as a server that stops does.
+export function serve(dir, port = 0) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -37,8 +41,12 @@ export function serve(dir) {
     });
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close()});
+    server.listen(port, '127.0.0.1', () => {
+      const close = () => new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      });
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port, close});
     });
   });
 }
