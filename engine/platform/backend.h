@@ -108,6 +108,8 @@ struct PlatInputSource {
     void (*read_mouse)(DIMOUSESTATE* mouse);
     void (*read_joystick)(void* joystick, DIJOYSTATE* joystick_state);
     void (*forget_motion)();
+    // Whether the joystick has the standard controller layout (PlatPadButton); may be null: none has.
+    bool (*joystick_is_controller)(void* joystick);
 };
 
 const PlatInputSource* backend_input_source();

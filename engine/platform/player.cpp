@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "engine/platform/backend.h"
+#include "engine/platform/bindings.h"
 #include "engine/platform/display_internal.h"
+#include "engine/platform/font.h"
+#include "engine/platform/platform_input.h"
 
 namespace {
 
@@ -79,26 +82,49 @@ UCHAR nearest(const PALETTEENTRY* palette, int r, int g, int b) {
     return static_cast<UCHAR>(best);
 }
 
-// The note's text as a mask (1 a glyph pixel), drawn by the platform's own text on a small
-// surface of its own, whose palette has white at 1 and black everywhere else.
-std::vector<UCHAR> note_mask(const std::string& text) {
+// A line of text as a mask (1 a glyph pixel) width x NOTE_H, drawn by the platform's own text
+// on a small surface of its own, whose palette has white at 1 and black everywhere else.
+std::vector<UCHAR> text_mask(const std::string& text, int width) {
     static DDPalette mask_palette = [] {
         DDPalette p{};
         p.entries[1] = {255, 255, 255, 0};
         return p;
     }();
     DDSurface s;
-    s.width = NOTE_W;
+    s.width = width;
     s.height = NOTE_H;
-    s.pitch = NOTE_W;
-    s.pixels.reset(new UCHAR[static_cast<std::size_t>(NOTE_W) * NOTE_H]());
+    s.pitch = width;
+    s.pixels.reset(new UCHAR[static_cast<std::size_t>(width) * NOTE_H]());
     s.palette = &mask_palette;
     if (HDC dc = plat_surface_get_dc(&s)) {
         plat_dc_set_text_color(dc, 0xFFFFFF);
         plat_dc_text_out(dc, 8, 3, text.c_str());
         plat_surface_release_dc(&s, dc);
     }
-    return std::vector<UCHAR>(s.pixels.get(), s.pixels.get() + static_cast<std::size_t>(NOTE_W) * NOTE_H);
+    return std::vector<UCHAR>(s.pixels.get(), s.pixels.get() + static_cast<std::size_t>(width) * NOTE_H);
+}
+
+// The width of a box holding the text with a margin of 8 pixels either side.
+int text_box_width(const std::string& text) {
+    int width = 16;
+    for (char c : text) width += c == ' ' || c == '-' ? plat_font::NARROW_ADVANCE : plat_font::ADVANCE;
+    return width;
+}
+
+// The controller legend: its text and mask, made again only when the text changes.
+std::string legend_shown;
+std::vector<UCHAR> legend_pixels;
+int legend_width = 0;
+// It stands at the bottom edge, ending short of the title's countdown dots on the right.
+constexpr int LEGEND_RIGHT_MARGIN = 72;
+
+// Lays a box of light text on dark over the composed page.
+void lay_box(int page_width, int left, int top, const std::vector<UCHAR>& mask, int box_width, UCHAR dark,
+             UCHAR light) {
+    for (int y = 0; y < NOTE_H; ++y) {
+        UCHAR* row = composed.data() + static_cast<std::size_t>(top + y) * page_width + left;
+        for (int x = 0; x < box_width; ++x) row[x] = mask[static_cast<std::size_t>(y) * box_width + x] ? light : dark;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -120,6 +146,34 @@ std::FILE* create_new(const std::string& path) { return std::fopen(path.c_str(),
 // ---------------------------------------------------------------------------------------
 // Settings.
 
+namespace {
+
+// The line's words, split at blanks (a trailing carriage return is a blank too).
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r')) ++p;
+        std::size_t q = p;
+        while (q < line.size() && line[q] != ' ' && line[q] != '\t' && line[q] != '\r') ++q;
+        if (q > p) words.emplace_back(line, p, q - p);
+        p = q;
+    }
+    return words;
+}
+
+// A binding line: its name and the rest of the line, the words joined by single spaces.
+void take_binding(const std::vector<std::string>& words, PlatSettings& s) {
+    constexpr std::size_t WORD_MAX = 32;
+    if (s.bindings.size() >= PLAT_SETTINGS_BINDINGS || words.size() < 2 || words.size() > 3) return;
+    std::string value = words[1];
+    if (words.size() == 3) value += " " + words[2];
+    if (words[0].size() > WORD_MAX || value.size() > WORD_MAX) return;
+    s.bindings.emplace_back(words[0], value);
+}
+
+}  // namespace
+
 PlatSettings plat_settings_parse(const char* text, std::size_t size) {
     PlatSettings s;
     if (!text) return s;
@@ -128,17 +182,12 @@ PlatSettings plat_settings_parse(const char* text, std::size_t size) {
     while (i < size) {
         std::size_t end = i;
         while (end < size && text[end] != '\n') ++end;
-        // "name value", separated by blanks; a trailing carriage return is a blank too.
-        std::string line(text + i, end - i);
+        const std::vector<std::string> words = split_words(std::string(text + i, end - i));
         i = end + 1;
-        std::vector<std::string> words;
-        std::size_t p = 0;
-        while (p < line.size()) {
-            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r')) ++p;
-            std::size_t q = p;
-            while (q < line.size() && line[q] != ' ' && line[q] != '\t' && line[q] != '\r') ++q;
-            if (q > p) words.emplace_back(line, p, q - p);
-            p = q;
+        if (words.empty()) continue;
+        if (words[0].rfind("key_", 0) == 0 || words[0].rfind("button_", 0) == 0) {
+            take_binding(words, s);
+            continue;
         }
         if (words.size() != 2) continue;
         int v = 0;
@@ -170,12 +219,14 @@ void plat_settings_load() {
     std::fclose(f);
     const PlatSettings s = plat_settings_parse(text, n);
     plat_volume_set(s.volume, s.muted);
+    plat_bindings_use(s.bindings);
 }
 
 bool plat_settings_save() {
     const std::string path = settings_path();
     if (path.empty()) return false;
-    const std::string text = plat_settings_format({plat_volume_percent(), plat_volume_muted()});
+    const std::string text =
+        plat_settings_format({plat_volume_percent(), plat_volume_muted(), {}}) + plat_bindings_format();
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -296,7 +347,7 @@ std::string plat_screenshot_save() {
 
 void plat_note(const char* text) {
     note_text = text ? text : "";
-    note_pixels = note_mask(note_text);
+    note_pixels = text_mask(note_text, NOTE_W);
     note_until = now_ms() + NOTE_MS;
     plat_screen_changed();
 }
@@ -312,20 +363,26 @@ void plat_note_expire() {
 const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pitch, const PALETTEENTRY* palette,
                                int* out_pitch) {
     *out_pitch = pitch;
-    if (note_text.empty() || width < NOTE_W + NOTE_MARGIN || height < NOTE_H + NOTE_MARGIN) return page;
+    const std::string legend = plat_controller_attached() ? plat_legend_text() : "";
+    if (legend != legend_shown) {
+        legend_shown = legend;
+        legend_width = text_box_width(legend);
+        legend_pixels = legend.empty() ? std::vector<UCHAR>() : text_mask(legend, legend_width);
+    }
+    const bool note = !note_text.empty() && width >= NOTE_W + NOTE_MARGIN && height >= NOTE_H + NOTE_MARGIN;
+    const bool legend_fits = !legend.empty() && width >= legend_width + LEGEND_RIGHT_MARGIN && height >= NOTE_H;
+    if (!note && !legend_fits) return page;
     composed.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         std::memcpy(composed.data() + static_cast<std::size_t>(y) * width, page + static_cast<std::size_t>(y) * pitch,
                     static_cast<std::size_t>(width));
-    // A dark box with light text, in whatever colours the page's palette has nearest.
+    // Dark boxes with light text, in whatever colours the page's palette has nearest.
     const UCHAR dark = nearest(palette, 0, 0, 0);
     const UCHAR light = nearest(palette, 255, 255, 255);
-    const std::vector<UCHAR>& mask = note_pixels;
-    const int left = width - NOTE_W - NOTE_MARGIN, top = NOTE_MARGIN;
-    for (int y = 0; y < NOTE_H; ++y) {
-        UCHAR* row = composed.data() + static_cast<std::size_t>(top + y) * width + left;
-        for (int x = 0; x < NOTE_W; ++x) row[x] = mask[static_cast<std::size_t>(y) * NOTE_W + x] ? light : dark;
-    }
+    if (note) lay_box(width, width - NOTE_W - NOTE_MARGIN, NOTE_MARGIN, note_pixels, NOTE_W, dark, light);
+    if (legend_fits)
+        lay_box(width, width - legend_width - LEGEND_RIGHT_MARGIN, height - NOTE_H, legend_pixels, legend_width, dark,
+                light);
     *out_pitch = width;
     return composed.data();
 }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_audio.h"
@@ -19,7 +21,11 @@
 struct PlatSettings {
     int volume = PLAT_VOLUME_DEFAULT;  // percent
     bool muted = false;
+    // "key_ACTION NAME" and "button_ACTION NAME" lines in order (the name may hold blanks:
+    // "Left Ctrl"), for the bindings to judge; at most PLAT_SETTINGS_BINDINGS of them.
+    std::vector<std::pair<std::string, std::string>> bindings;
 };
+constexpr std::size_t PLAT_SETTINGS_BINDINGS = 64;
 // Reads what it can: unknown names, malformed lines and out-of-range values are passed over,
 // leaving those settings at their defaults.
 PlatSettings plat_settings_parse(const char* text, std::size_t size);
