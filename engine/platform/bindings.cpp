@@ -86,6 +86,8 @@ constexpr KeyName key_names[] = {
     {"F8", DIK_F8},
     {"F9", DIK_F9},
     {"F10", DIK_F10},
+    {"F11", DIK_F11},
+    {"F12", DIK_F12},
     {"Numlock", DIK_NUMLOCK},
     {"ScrollLock", DIK_SCROLL},
     {"Keypad 7", DIK_NUMPAD7},
@@ -146,7 +148,9 @@ bool same_name(const std::string& a, const char* b) {
 
 std::vector<PlatAction> registered;  // as the game gave them
 std::vector<PlatAction> bound;       // as the player has them
-std::vector<bool> set_by_player;     // the action's first settings line has replaced its defaults
+// Whether the player's first key line (bit 0) or button line (bit 1) for the action has
+// replaced what the game gave it.
+std::vector<unsigned> set_by_player;
 std::vector<std::pair<std::string, std::string>> player_lines;  // the settings' lines, kept for a later registration
 
 std::vector<PlatLegendItem> legend;
@@ -178,7 +182,7 @@ void plat_set_actions(const PlatAction* actions, int count) {
 void plat_bindings_use(const std::vector<std::pair<std::string, std::string>>& lines) {
     player_lines = lines;
     bound = registered;
-    set_by_player.assign(bound.size(), false);
+    set_by_player.assign(bound.size(), 0);
     for (const auto& [name, value] : player_lines) plat_bindings_setting(name, value);
 }
 
@@ -205,11 +209,12 @@ bool plat_bindings_setting(const std::string& name, const std::string& value) {
     const int button = is_button ? plat_pad_button_for_name(value) : -1;
     if (dik == 0 && button < 0) return false;
     const std::size_t index = static_cast<std::size_t>(action - bound.data());
-    if (!set_by_player[index]) {
-        // The player's first line for the action replaces what the game gave it, keys and buttons both.
-        std::fill(std::begin(action->keys), std::end(action->keys), 0);
-        action->buttons = 0;
-        set_by_player[index] = true;
+    const unsigned kind = is_key ? 1 : 2;
+    if (!(set_by_player[index] & kind)) {
+        // The player's first key (or button) for the action replaces the game's keys (or buttons).
+        if (is_key) std::fill(std::begin(action->keys), std::end(action->keys), 0);
+        if (is_button) action->buttons = 0;
+        set_by_player[index] |= kind;
     }
     if (is_key) return add_key(*action, dik);
     action->buttons |= plat_pad_bit(static_cast<PlatPadButton>(button));

@@ -18,8 +18,9 @@ void plat_bindings_apply(UCHAR* keys, unsigned pad_buttons);
 // buttons the game registered (and again should the game register its actions later).
 void plat_bindings_use(const std::vector<std::pair<std::string, std::string>>& lines);
 // One settings line, "key_ACTION KEY" or "button_ACTION BUTTON" (SDL's names, any case). The
-// first line for an action replaces its defaults, later ones add to them (at most
-// PLAT_BINDINGS_MAX keys). False, changing nothing, for an unknown action or name.
+// first key line for an action replaces its default keys, the first button line its default
+// buttons; later lines add to them (at most PLAT_BINDINGS_MAX keys). False, changing nothing, for an unknown action or
+// name.
 bool plat_bindings_setting(const std::string& name, const std::string& value);
 // The bindings as settings lines, one per key and button.
 std::string plat_bindings_format();
