@@ -25,6 +25,7 @@ namespace {
 constexpr const char* SETTINGS_FILE = "settings.txt";
 constexpr std::size_t SETTINGS_MAX_BYTES = 4096;  // a longer file is not ours: read its start
 
+bool fill_screen = false;  // the picture fills the screen (F11), else whole-number scaling
 bool settings_dir_chosen = false;
 std::string settings_dir_value;
 
@@ -193,14 +194,15 @@ PlatSettings plat_settings_parse(const char* text, std::size_t size) {
         int v = 0;
         if (words[0] == "volume" && parse_number(words[1], 0, 100, &v)) s.volume = v;
         if (words[0] == "muted" && parse_number(words[1], 0, 1, &v)) s.muted = v == 1;
+        if (words[0] == "scaling" && (words[1] == "fill" || words[1] == "integer")) s.fill = words[1] == "fill";
     }
     return s;
 }
 
 std::string plat_settings_format(const PlatSettings& settings) {
-    char text[64];
-    std::snprintf(text, sizeof text, "volume %d\nmuted %d\n", std::clamp(settings.volume, 0, 100),
-                  settings.muted ? 1 : 0);
+    char text[96];
+    std::snprintf(text, sizeof text, "volume %d\nmuted %d\nscaling %s\n", std::clamp(settings.volume, 0, 100),
+                  settings.muted ? 1 : 0, settings.fill ? "fill" : "integer");
     return text;
 }
 
@@ -219,6 +221,8 @@ void plat_settings_load() {
     std::fclose(f);
     const PlatSettings s = plat_settings_parse(text, n);
     plat_volume_set(s.volume, s.muted);
+    fill_screen = s.fill;
+    backend_set_fill(fill_screen);
     plat_bindings_use(s.bindings);
 }
 
@@ -226,7 +230,7 @@ bool plat_settings_save() {
     const std::string path = settings_path();
     if (path.empty()) return false;
     const std::string text =
-        plat_settings_format({plat_volume_percent(), plat_volume_muted(), {}}) + plat_bindings_format();
+        plat_settings_format({plat_volume_percent(), plat_volume_muted(), fill_screen, {}}) + plat_bindings_format();
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
     std::FILE* f = std::fopen(temporary.c_str(), "wb");
@@ -242,7 +246,14 @@ bool plat_settings_save() {
 // ---------------------------------------------------------------------------------------
 // Keys.
 
-void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot) {
+void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling) {
+    if (toggle_scaling) {
+        fill_screen = !fill_screen;
+        backend_set_fill(fill_screen);
+        plat_settings_save();
+        plat_screen_changed();
+        plat_note(fill_screen ? "PICTURE FILLS THE SCREEN" : "WHOLE-NUMBER SCALE");
+    }
     if (volume_steps != 0 || toggle_mute) {
         int volume = plat_volume_percent();
         bool muted = plat_volume_muted();

@@ -13,7 +13,8 @@
 #include "engine/platform/platform_audio.h"
 
 // The keys, read from the window system's key presses (the game's own keys are others).
-// - / =  volume down / up a step (and unmute), 0  mute on / off, F12  screenshot.
+// - / =  volume down / up a step (and unmute), 0  mute on / off, F12  screenshot, F11  filling
+// the screen or whole-number scaling.
 
 // ---------------------------------------------------------------------------------------
 // Settings: "settings.txt" in the player's configuration folder, lines of "name value".
@@ -21,6 +22,7 @@
 struct PlatSettings {
     int volume = PLAT_VOLUME_DEFAULT;  // percent
     bool muted = false;
+    bool fill = false;  // "scaling fill" (else "scaling integer"): the picture fills the screen
     // "key_ACTION NAME" and "button_ACTION NAME" lines in order (the name may hold blanks:
     // "Left Ctrl"), for the bindings to judge; at most PLAT_SETTINGS_BINDINGS of them.
     std::vector<std::pair<std::string, std::string>> bindings;
@@ -38,7 +40,7 @@ void plat_settings_load();
 bool plat_settings_save();
 
 // What the window system's key presses asked for, acted on by the pump.
-void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot);
+void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling = false);
 
 // ---------------------------------------------------------------------------------------
 // Screenshots: the front page as an 8-bit picture with its palette.

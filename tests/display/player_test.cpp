@@ -114,7 +114,7 @@ TEST_F(PlayerControls, VolumeKeysStepMuteAndAreRememberedBetweenRuns) {
         ASSERT_NE(plat_note_text(), nullptr);
         EXPECT_STREQ(plat_note_text(), s.note);
     }
-    EXPECT_EQ(read_text(dir_ + "/settings.txt"), "volume 40\nmuted 0\n");
+    EXPECT_EQ(read_text(dir_ + "/settings.txt"), "volume 40\nmuted 0\nscaling integer\n");
     // The next run starts where this one left off.
     plat_volume_set(PLAT_VOLUME_DEFAULT, true);
     plat_settings_load();
