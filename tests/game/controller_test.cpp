@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/bindings.h"
-#include "engine/platform/display_internal.h"
-#include "engine/platform/player.h"
+#include "engine/platform/device/bindings.h"
+#include "engine/platform/device/display_internal.h"
+#include "engine/platform/player/player.h"
 #include "support/game_fixture.h"
 
 namespace zorblets {

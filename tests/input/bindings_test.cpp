@@ -1,12 +1,12 @@
 // The player's keys and buttons from the settings file: a remapped action answers to its new
 // keys alone, whatever else the file holds; hostile lines change nothing; the names are SDL's;
 // and letters follow the keyboard's layout.
-#include "engine/platform/bindings.h"
+#include "engine/platform/device/bindings.h"
 
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/player.h"
+#include "engine/platform/player/player.h"
 #include "engine/platform/services.h"
 #include "support/headless.h"
 
