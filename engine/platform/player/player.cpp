@@ -2,6 +2,8 @@
 // notes that answer them on the screen.
 #include "engine/platform/player/player.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -59,12 +61,15 @@ constexpr std::uint64_t NOTE_MS = 1500;
 
 // Now, in milliseconds of the backend's fine counter.
 std::uint64_t now_ms() { return backend_counter() / std::max<std::uint64_t>(1, backend_counter_frequency() / 1000); }
-constexpr int NOTE_W = 220;
+constexpr int NOTE_MAX_W = 620;
+// Below the title screen's version text in the top-right corner.
+constexpr int NOTE_TOP = 22;
 constexpr int NOTE_H = 22;
 constexpr int NOTE_MARGIN = 8;
 
 std::string note_text;
-std::vector<UCHAR> note_pixels;  // the note's text as a mask, rendered once per note
+std::vector<UCHAR> note_pixels;
+int note_width = 0;  // the note's text as a mask, rendered once per note
 std::uint64_t note_until = 0;
 std::vector<UCHAR> composed;
 
@@ -276,19 +281,91 @@ void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool 
     }
     if (screenshot) {
         const std::string path = plat_screenshot_save();
-        plat_note(path.empty() ? "SCREENSHOT FAILED" : "SCREENSHOT SAVED");
+        // The note names the file; where it went is the pictures folder, as players expect.
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        plat_note(path.empty() ? "SCREENSHOT FAILED" : ("SAVED " + name).c_str());
     }
 }
 
 // ---------------------------------------------------------------------------------------
 // Screenshots.
 
-std::string plat_screenshot_dir() {
-    for (const char* name : {"XDG_PICTURES_DIR", "HOME"}) {
-        const char* dir = std::getenv(name);
-        if (dir && *dir) return dir[std::strlen(dir) - 1] == '/' ? dir : std::string(dir) + "/";
+namespace {
+
+std::string with_slash(const std::string& dir) { return dir.empty() || dir.back() == '/' ? dir : dir + "/"; }
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One XDG_PICTURES_DIR="..." line's value: "$HOME/..." or an absolute path, with the
+// backslash escapes xdg-user-dirs writes; "" for anything else.
+std::string pictures_value(const std::string& line, const std::string& home) {
+    constexpr const char* KEY = "XDG_PICTURES_DIR=\"";
+    std::size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line.compare(p, std::strlen(KEY), KEY) != 0) return "";
+    p += std::strlen(KEY);
+    std::string value;
+    bool closed = false;
+    for (; p < line.size(); ++p) {
+        char c = line[p];
+        if (c == '"') {
+            closed = true;
+            break;
+        }
+        if (c == '\\' && p + 1 < line.size())
+            c = line[++p];
+        else if (c == '$' && line.compare(p, 5, "$HOME") == 0 && value.empty()) {
+            value = home;
+            p += 4;
+            continue;
+        } else if (c == '$' || c == '`') {
+            return "";  // no other expansion: such a value is not one we can trust
+        }
+        if (static_cast<unsigned char>(c) < 0x20) return "";
+        value += c;
     }
-    return "";
+    if (!closed || value.empty() || value[0] != '/' || line.find_first_not_of(" \t\r", p + 1) != std::string::npos)
+        return "";
+    return value;
+}
+
+}  // namespace
+
+std::string plat_user_dirs_pictures(const char* text, std::size_t size, const std::string& home) {
+    constexpr std::size_t USER_DIRS_MAX = 16384;  // a longer file is not the desktop's: read its start
+    if (!text || home.empty() || home[0] != '/') return "";
+    size = std::min(size, USER_DIRS_MAX);
+    std::string found;
+    for (std::size_t i = 0; i < size;) {
+        std::size_t end = i;
+        while (end < size && text[end] != '\n') ++end;
+        const std::string value = pictures_value(std::string(text + i, end - i), home);
+        if (!value.empty()) found = value;  // the last one counts, as when the shell reads the file
+        i = end + 1;
+    }
+    return found;
+}
+
+std::string plat_screenshot_dir() {
+    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir) return with_slash(dir);
+    const char* home_env = std::getenv("HOME");
+    const std::string home = home_env ? home_env : "";
+    if (home.empty()) return "";
+    // The desktop's pictures folder, as xdg-user-dir PICTURES finds it.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string user_dirs =
+        (config && *config == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    if (std::FILE* f = std::fopen(user_dirs.c_str(), "rb")) {
+        std::vector<char> text(16384);
+        const std::size_t n = std::fread(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        const std::string pictures = plat_user_dirs_pictures(text.data(), n, home);
+        if (is_directory(pictures)) return with_slash(pictures);
+    }
+    if (is_directory(home + "/Pictures")) return with_slash(home + "/Pictures");
+    return with_slash(home);
 }
 
 bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
@@ -362,7 +439,8 @@ void plat_note(const char* text) {
     // The display lays the note over the page it shows from the first note on.
     plat_set_page_overlay(plat_note_compose);
     note_text = text ? text : "";
-    note_pixels = text_mask(note_text, NOTE_W);
+    note_width = std::min(text_box_width(note_text), NOTE_MAX_W);
+    note_pixels = text_mask(note_text, note_width);
     note_until = now_ms() + NOTE_MS;
     plat_screen_changed();
 }
@@ -384,7 +462,7 @@ const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pit
         legend_width = text_box_width(legend);
         legend_pixels = legend.empty() ? std::vector<UCHAR>() : text_mask(legend, legend_width);
     }
-    const bool note = !note_text.empty() && width >= NOTE_W + NOTE_MARGIN && height >= NOTE_H + NOTE_MARGIN;
+    const bool note = !note_text.empty() && width >= note_width + NOTE_MARGIN && height >= NOTE_H + NOTE_TOP;
     const bool legend_fits = !legend.empty() && width >= legend_width + LEGEND_RIGHT_MARGIN && height >= NOTE_H;
     if (!note && !legend_fits) return page;
     composed.resize(static_cast<std::size_t>(width) * height);
@@ -394,7 +472,7 @@ const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pit
     // Dark boxes with light text, in whatever colours the page's palette has nearest.
     const UCHAR dark = nearest(palette, 0, 0, 0);
     const UCHAR light = nearest(palette, 255, 255, 255);
-    if (note) lay_box(width, width - NOTE_W - NOTE_MARGIN, NOTE_MARGIN, note_pixels, NOTE_W, dark, light);
+    if (note) lay_box(width, width - note_width - NOTE_MARGIN, NOTE_TOP, note_pixels, note_width, dark, light);
     if (legend_fits)
         lay_box(width, width - legend_width - LEGEND_RIGHT_MARGIN, height - NOTE_H, legend_pixels, legend_width, dark,
                 light);

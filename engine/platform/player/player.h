@@ -45,8 +45,12 @@ void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool 
 // ---------------------------------------------------------------------------------------
 // Screenshots: the front page as an 8-bit picture with its palette.
 
-// $XDG_PICTURES_DIR, else $HOME, else "" (no place to save to).
+// $XDG_PICTURES_DIR, else the pictures folder of the desktop's user-dirs.dirs (when it is a
+// folder), else ~/Pictures when it is one, else $HOME, else "" (no place to save to).
 std::string plat_screenshot_dir();
+// The pictures folder that user-dirs.dirs names (XDG_PICTURES_DIR="$HOME/..." or "/..."), with
+// $HOME expanded and nothing else; "" when it names none that can be trusted.
+std::string plat_user_dirs_pictures(const char* text, std::size_t size, const std::string& home);
 // Saves the page on the screen as rogue-zorblets-YYYYmmdd-HHMMSS.bmp (a -2, -3... before the
 // extension when that name is taken) in the screenshot folder; the path, or "" on failure.
 std::string plat_screenshot_save();
