@@ -38,6 +38,7 @@ cBaseHitSound base_hit_sound;
 cExtraLife extra_life_sound;
 
 int Game_Init(void*) {
+    register_controls();
     game_status = start_title;
     plat_srand(Start_Clock());
     plat_hide_cursor();
@@ -97,6 +98,7 @@ int Game_Main(void*) {
     // The mouse is the player's own but while a game is being played.
     const bool playing = game_status == in_progress || game_status == start_new_wave;
     plat_set_mouse_wanted(playing && pause == PAUSE_OFF && demo == DEMO_OFF);
+    show_controller_legend();
     switch (game_status) {
         case start_title:
             show_title_screen();

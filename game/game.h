@@ -314,6 +314,11 @@ void new_wave();
 void check_wave_end();
 
 // Screens and status line.
+// The game's actions, registered with the platform's key and button bindings.
+void register_controls();
+// The controller legend for the screen the game is on.
+void show_controller_legend();
+
 void print_left(const char* text, int y_coord, int colour);
 void print_centre(const char* text, int y_coord, int colour);
 void screen_fadeout(int effect);

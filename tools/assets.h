@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/assets.h"
@@ -58,10 +59,15 @@ constexpr int ICON_SIZE = 32;
 constexpr int ICON_FRAME_COL = 0;
 constexpr int ICON_FRAME_ROW = 1;
 constexpr int ICON_SCALES[4] = {1, 2, 4, 8};
+constexpr int ICON_MARGIN_SIZE = 48;
 Picture make_icon();
 // A PNG (8-bit RGBA, stored deflate blocks) of pic scaled up scale times, with the master
 // palette's colours and index 0 fully transparent.
 Bytes png_file(const Picture& pic, int scale);
+// The picture centred on a transparent square of the size.
+Picture centred_on(const Picture& pic, int size);
+// An SVG of the picture: a square of its colour for each opaque pixel, edges kept crisp.
+std::string svg_file(const Picture& pic);
 
 // The maker of each of the game's files, in the order of the game's table.
 struct Asset {

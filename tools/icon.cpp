@@ -1,6 +1,8 @@
 // The game's icon: one of the enemy's frames, cut from the very sprite sheet the game loads,
 // on a transparent background; and the PNG form it is installed in.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "tools/assets.h"
 
@@ -98,4 +100,31 @@ Bytes png_file(const Picture& pic, int scale) {
     chunk(out, "IDAT", zlib_stored(raw));
     chunk(out, "IEND", {});
     return out;
+}
+
+Picture centred_on(const Picture& pic, int size) {
+    Picture out(size, size);
+    blit(out, pic, (size - pic.width) / 2, (size - pic.height) / 2);
+    return out;
+}
+
+std::string svg_file(const Picture& pic) {
+    const Palette& palette = master_palette();
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+                  "shape-rendering=\"crispEdges\">\n",
+                  pic.width, pic.height, pic.width, pic.height);
+    std::string out = line;
+    for (int y = 0; y < pic.height; ++y)
+        for (int x = 0; x < pic.width; ++x) {
+            const uint8_t index = pic.get(x, y);
+            if (!index) continue;
+            const Rgb c = palette[index];
+            std::snprintf(line, sizeof line,
+                          "<rect x=\"%d\" y=\"%d\" width=\"1\" height=\"1\" fill=\"#%02x%02x%02x\"/>\n", x, y, c.r, c.g,
+                          c.b);
+            out += line;
+        }
+    return out + "</svg>\n";
 }

@@ -191,6 +191,39 @@ constexpr LONG PLAT_JOY_AXIS_MIN = -32768;
 constexpr LONG PLAT_JOY_AXIS_MAX = 32767;
 constexpr DWORD PLAT_JOY_POV_CENTRED = 0xFFFFFFFF;
 
+// A game controller's buttons, in SDL's standard layout: a controller's joystick record holds
+// button n at rgbButtons[n].
+enum PlatPadButton {
+    PLAT_PAD_A,
+    PLAT_PAD_B,
+    PLAT_PAD_X,
+    PLAT_PAD_Y,
+    PLAT_PAD_BACK,
+    PLAT_PAD_GUIDE,
+    PLAT_PAD_START,
+    PLAT_PAD_LEFTSTICK,
+    PLAT_PAD_RIGHTSTICK,
+    PLAT_PAD_LEFTSHOULDER,
+    PLAT_PAD_RIGHTSHOULDER,
+    PLAT_PAD_DPUP,
+    PLAT_PAD_DPDOWN,
+    PLAT_PAD_DPLEFT,
+    PLAT_PAD_DPRIGHT,
+    PLAT_PAD_BUTTONS
+};
+
+// One thing the game does at a key (steer left, fire, pause...): the key the game reads for it
+// in the keyboard snapshot, and the keys and controller buttons that press it unless the
+// player's settings say others ("key_NAME" and "button_NAME" lines).
+constexpr int PLAT_BINDINGS_MAX = 4;
+struct PlatAction {
+    const char* name;             // "left": the settings' key_left and button_left
+    int game_key;                 // the DIK_ code the game reads
+    int keys[PLAT_BINDINGS_MAX];  // DIK_ codes, 0 after the last
+    unsigned buttons;             // a bit (1 << PlatPadButton) for each button
+};
+constexpr unsigned plat_pad_bit(PlatPadButton button) { return 1u << button; }
+
 // ---------------------------------------------------------------------------------------
 // Input object, devices and their descriptions.
 

@@ -40,6 +40,10 @@ bool plat_input_device_set_range(LPDIRECTINPUTDEVICE device, const DIPROPRANGE* 
 bool plat_input_device_acquire(LPDIRECTINPUTDEVICE device);
 void plat_input_device_unacquire(LPDIRECTINPUTDEVICE device);
 
+// Whether the joystick the game reads is a game controller, acquired and attached: its buttons
+// then press the game's keys (the bindings), and its legend shows.
+bool plat_controller_attached();
+
 // Whether the game has the mouse now (see plat_set_mouse_wanted in services.h).
 bool plat_mouse_grabbed();
 

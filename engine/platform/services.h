@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/platform/input_types.h"
 #include "engine/platform/types.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/random.h"
@@ -17,6 +18,17 @@ void plat_hide_cursor();
 // (relative motion, cursor hidden) only then, and only while the window has the focus; a
 // focus lost then pauses the game as a press of P does.
 void plat_set_mouse_wanted(bool playing);
+
+// The game's actions and the keys and controller buttons that press them unless the player's
+// settings say otherwise; called once, before the platform starts (the table is copied).
+void plat_set_actions(const PlatAction* actions, int count);
+// The controller legend of the present screen: each action named with its word, shown on the
+// screen's edge (over the page, never in it) while a game controller is attached. Null for none.
+struct PlatLegendItem {
+    const char* action;  // a registered action's name
+    const char* word;    // static text
+};
+void plat_set_legend(const PlatLegendItem* items, int count);
 
 // The shell's messages. WM_DESTROY is posted by the game's quit key; the window procedure
 // answers it with a WM_QUIT.

@@ -68,3 +68,8 @@ if(TARGET test_cli)
                                               ZORBLETS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_dependencies(test_cli zorblets)
 endif()
+
+# --help, the man page and the README agree on the options and the keys.
+add_test(NAME cli_docs_agree
+         COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:zorblets> -DMAN=${CMAKE_SOURCE_DIR}/dist/rogue-zorblets.6.in
+                 -DREADME=${CMAKE_SOURCE_DIR}/README.md -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_docs.cmake)

@@ -85,4 +85,46 @@ TEST_F(WindowPicture, LargestWholeScaleThatFitsCentredOnBlack) {
     }
 }
 
+TEST_F(WindowPicture, FillingTheScreenKeepsTheShapeAndSwitchesWithF11) {
+    struct Row {
+        int w, h;
+        Box picture;
+    };
+    const Row rows[] = {
+        {1920, 1080, {240, 0, 1680, 1080}},  // full height of a wide screen: 2.25 times the page
+        {1000, 700, {33, 0, 966, 700}},      // 933 x 700
+        {800, 1200, {0, 300, 800, 900}},     // full width of a tall window
+        {1280, 960, {0, 0, 1280, 960}},      // a whole-number size: the same as scale 2
+    };
+    draw_quarters();
+    plat_test_window_key("F11");
+    plat_wait_point();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.w << "x" << r.h);
+        ASSERT_TRUE(plat_test_window_resize(r.w, r.h));
+        plat_present_now();
+        int w = 0, h = 0;
+        const auto pixels = plat_test_window_pixels(&w, &h);
+        const Box b = lit_area(pixels, w, h);
+        EXPECT_EQ(b.left, r.picture.left);
+        EXPECT_EQ(b.top, r.picture.top);
+        EXPECT_EQ(b.right, r.picture.right);
+        EXPECT_EQ(b.bottom, r.picture.bottom);
+        auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x]; };
+        EXPECT_EQ(at(b.left, b.top), 0x00C800u);
+        EXPECT_EQ(at(b.left, b.bottom - 1), 0xC80000u);
+        EXPECT_EQ(at(b.right - 1, b.top), 0x0000C8u);
+    }
+    // F11 again: back to the whole-number scale.
+    plat_test_window_key("F11");
+    plat_wait_point();
+    ASSERT_TRUE(plat_test_window_resize(1920, 1080));
+    plat_present_now();
+    int w = 0, h = 0;
+    const auto pixels = plat_test_window_pixels(&w, &h);
+    const Box b = lit_area(pixels, w, h);
+    EXPECT_EQ(b.left, 320);
+    EXPECT_EQ(b.right, 1600);
+}
+
 }  // namespace

@@ -111,8 +111,9 @@ TEST_F(Sprite, CreateWritesThePaddingToTheErrorLog) {
     std::FILE* fp = std::fopen(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     char text[512] = {};
-    std::fread(text, 1, sizeof text - 1, fp);
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, fp);
     std::fclose(fp);
+    EXPECT_GT(length, 0u);
     std::remove(path.c_str());
     EXPECT_NE(std::strstr(text, "\nCreate BOB 4"), nullptr) << text;
 }

@@ -2,7 +2,9 @@
 // PNG and zlib rules decodes back to it, scaled, with a transparent background.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data_files.h"
 #include "tools/assets.h"
@@ -120,6 +122,36 @@ TEST(Icon, EveryInstalledSizeDecodes) {
         SCOPED_TRACE(scale);
         expect_shows(png_file(icon, scale), icon, scale);
     }
+}
+
+TEST(Icon, TheFortyEightPixelIconIsTheIconCentredUnstretched) {
+    const Picture icon = make_icon();
+    const Picture wide = centred_on(icon, ICON_MARGIN_SIZE);
+    ASSERT_EQ(wide.width, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) ASSERT_EQ(wide.get(x, y), icon.get(x - 8, y - 8)) << x << "," << y;
+    expect_shows(png_file(wide, 1), wide, 1);
+}
+
+TEST(Icon, TheSvgHasASquareOfItsColourForEveryOpaquePixel) {
+    const Picture icon = make_icon();
+    const std::string svg = svg_file(icon);
+    ASSERT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\"", 0), 0u);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+    int opaque = 0, rects = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (!icon.get(x, y)) continue;
+            ++opaque;
+            const Rgb c = master_palette()[icon.get(x, y)];
+            char rect[96];
+            std::snprintf(rect, sizeof rect,
+                          "<rect x=\"%d\" y=\"%d\" width=\"1\" height=\"1\" fill=\"#%02x%02x%02x\"/>", x, y, c.r, c.g,
+                          c.b);
+            EXPECT_NE(svg.find(rect), std::string::npos) << rect;
+        }
+    for (std::size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) ++rects;
+    EXPECT_EQ(rects, opaque);
 }
 
 // Stored blocks hold at most 65535 bytes: pictures whose rows fill exactly one or two blocks,

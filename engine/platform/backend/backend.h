@@ -48,8 +48,12 @@ struct BackendEvents {
     int volume_steps = 0;
     bool toggle_mute = false;
     bool screenshot = false;
+    bool toggle_scaling = false;  // F11: whole-number scaling or filling the screen
 };
 void backend_pump_events(BackendEvents* events);
+// How the picture fills the window: false, at the largest whole-number scale that fits (the
+// default); true, as large as the window allows with the page's shape kept (scale_fill).
+void backend_set_fill(bool fill);
 
 // ---------------------------------------------------------------------------------------
 // The sound device: stereo 16-bit frames at *rate, pulled from the core's mixer by the
@@ -108,6 +112,8 @@ struct PlatInputSource {
     void (*read_mouse)(DIMOUSESTATE* mouse);
     void (*read_joystick)(void* joystick, DIJOYSTATE* joystick_state);
     void (*forget_motion)();
+    // Whether the joystick has the standard controller layout (PlatPadButton); may be null: none has.
+    bool (*joystick_is_controller)(void* joystick);
 };
 
 const PlatInputSource* backend_input_source();

@@ -9,6 +9,8 @@
 #include <new>
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/device/bindings.h"
+#include "engine/platform/device/display_internal.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/platform_input.h"
 #include "engine/platform/shell/start.h"
@@ -63,6 +65,10 @@ Grab grab = Grab::unknown;
 // finds P held, once, and the recording keeps it like any other key.
 bool pause_pending = false;
 
+// The joystick device the game opened, when it is a game controller: its buttons press the
+// game's keys through the bindings.
+const DIDevice* controller = nullptr;
+
 const PlatInputSource* source() { return chosen_source ? chosen_source : backend_input_source(); }
 
 bool replaying() { return plat_demo_mode() == DemoMode::play || plat_demo_mode() == DemoMode::timedemo; }
@@ -90,12 +96,24 @@ bool joystick_attached(const DIDevice* device) {
     return device->joystick && device->source->joystick_attached(device->joystick);
 }
 
+// The controller's buttons held now, a bit each (PlatPadButton); 0 without a controller.
+unsigned controller_buttons() {
+    if (!controller || !controller->acquired || !joystick_attached(controller)) return 0;
+    DIJOYSTATE joy;
+    controller->source->read_joystick(controller->joystick, &joy);
+    unsigned held = 0;
+    for (int b = 0; b < PLAT_PAD_BUTTONS; ++b)
+        if (joy.rgbButtons[b] & 0x80) held |= plat_pad_bit(static_cast<PlatPadButton>(b));
+    return held;
+}
+
 // The one read of a device's raw state. Everything above it is the same for every source,
 // so a replay of recorded raw states gives the same snapshots.
 bool read_raw(const DIDevice* device, void* raw) {
     switch (device->kind) {
         case PlatInputDevice::keyboard:
             source()->read_keyboard(static_cast<UCHAR*>(raw));
+            plat_bindings_apply(static_cast<UCHAR*>(raw), controller_buttons());
             if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
             pause_pending = false;
             break;
@@ -189,6 +207,7 @@ LPDIRECTINPUTDEVICE plat_input_create_device(LPDIRECTINPUT di, const GUID& guid)
     }
     device->source = input;
     device->joystick = joystick;
+    if (input->joystick_is_controller && input->joystick_is_controller(joystick)) controller = device;
     return device;
 }
 
@@ -201,6 +220,10 @@ LPDIRECTINPUTDEVICE2 plat_input_device_query_device2(LPDIRECTINPUTDEVICE device)
 void plat_input_device_release(LPDIRECTINPUTDEVICE device) {
     if (!device || --device->refs > 0) return;
     plat_input_device_unacquire(device);
+    if (device == controller) {
+        controller = nullptr;
+        plat_screen_changed();  // the legend goes
+    }
     if (device->joystick) device->source->joystick_close(device->joystick);
     delete device;
 }
@@ -265,6 +288,8 @@ void plat_set_mouse_wanted(bool playing) {
     mouse_wanted = playing;
     update_grab();
 }
+
+bool plat_controller_attached() { return controller && controller->acquired && joystick_attached(controller); }
 
 bool plat_mouse_grabbed() { return grab == Grab::grabbed; }
 

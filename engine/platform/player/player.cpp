@@ -3,6 +3,7 @@
 #include "engine/platform/player/player.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,8 +16,11 @@
 #include <vector>
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/device/bindings.h"
 #include "engine/platform/device/display_internal.h"
+#include "engine/platform/platform_input.h"
 #include "engine/platform/util/file.h"
+#include "engine/platform/util/font.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ namespace {
 constexpr const char* SETTINGS_FILE = "settings.txt";
 constexpr std::size_t SETTINGS_MAX_BYTES = 4096;  // a longer file is not ours: read its start
 
+bool fill_screen = false;  // the picture fills the screen (F11), else whole-number scaling
 bool settings_dir_chosen = false;
 std::string settings_dir_value;
 
@@ -59,12 +64,15 @@ constexpr std::uint64_t NOTE_MS = 1500;
 
 // Now, in milliseconds of the backend's fine counter.
 std::uint64_t now_ms() { return backend_counter() / std::max<std::uint64_t>(1, backend_counter_frequency() / 1000); }
-constexpr int NOTE_W = 220;
+constexpr int NOTE_MAX_W = 620;
+// Below the title screen's version text in the top-right corner.
+constexpr int NOTE_TOP = 22;
 constexpr int NOTE_H = 22;
 constexpr int NOTE_MARGIN = 8;
 
 std::string note_text;
-std::vector<UCHAR> note_pixels;  // the note's text as a mask, rendered once per note
+std::vector<UCHAR> note_pixels;
+int note_width = 0;  // the note's text as a mask, rendered once per note
 std::uint64_t note_until = 0;
 std::vector<UCHAR> composed;
 
@@ -83,26 +91,49 @@ UCHAR nearest(const PALETTEENTRY* palette, int r, int g, int b) {
     return static_cast<UCHAR>(best);
 }
 
-// The note's text as a mask (1 a glyph pixel), drawn by the platform's own text on a small
-// surface of its own, whose palette has white at 1 and black everywhere else.
-std::vector<UCHAR> note_mask(const std::string& text) {
+// A line of text as a mask (1 a glyph pixel) width x NOTE_H, drawn by the platform's own text
+// on a small surface of its own, whose palette has white at 1 and black everywhere else.
+std::vector<UCHAR> text_mask(const std::string& text, int width) {
     static DDPalette mask_palette = [] {
         DDPalette p{};
         p.entries[1] = {255, 255, 255, 0};
         return p;
     }();
     DDSurface s;
-    s.width = NOTE_W;
+    s.width = width;
     s.height = NOTE_H;
-    s.pitch = NOTE_W;
-    s.pixels.reset(new UCHAR[static_cast<std::size_t>(NOTE_W) * NOTE_H]());
+    s.pitch = width;
+    s.pixels.reset(new UCHAR[static_cast<std::size_t>(width) * NOTE_H]());
     s.palette = &mask_palette;
     if (HDC dc = plat_surface_get_dc(&s)) {
         plat_dc_set_text_color(dc, 0xFFFFFF);
         plat_dc_text_out(dc, 8, 3, text.c_str());
         plat_surface_release_dc(&s, dc);
     }
-    return std::vector<UCHAR>(s.pixels.get(), s.pixels.get() + static_cast<std::size_t>(NOTE_W) * NOTE_H);
+    return std::vector<UCHAR>(s.pixels.get(), s.pixels.get() + static_cast<std::size_t>(width) * NOTE_H);
+}
+
+// The width of a box holding the text with a margin of 8 pixels either side.
+int text_box_width(const std::string& text) {
+    int width = 16;
+    for (char c : text) width += c == ' ' || c == '-' ? plat_font::NARROW_ADVANCE : plat_font::ADVANCE;
+    return width;
+}
+
+// The controller legend: its text and mask, made again only when the text changes.
+std::string legend_shown;
+std::vector<UCHAR> legend_pixels;
+int legend_width = 0;
+// It stands at the bottom edge, ending short of the title's countdown dots on the right.
+constexpr int LEGEND_RIGHT_MARGIN = 72;
+
+// Lays a box of light text on dark over the composed page.
+void lay_box(int page_width, int left, int top, const std::vector<UCHAR>& mask, int box_width, UCHAR dark,
+             UCHAR light) {
+    for (int y = 0; y < NOTE_H; ++y) {
+        UCHAR* row = composed.data() + static_cast<std::size_t>(top + y) * page_width + left;
+        for (int x = 0; x < box_width; ++x) row[x] = mask[static_cast<std::size_t>(y) * box_width + x] ? light : dark;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -135,6 +166,34 @@ std::FILE* create_temporary(const std::string& path) {
 // ---------------------------------------------------------------------------------------
 // Settings.
 
+namespace {
+
+// The line's words, split at blanks (a trailing carriage return is a blank too).
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r')) ++p;
+        std::size_t q = p;
+        while (q < line.size() && line[q] != ' ' && line[q] != '\t' && line[q] != '\r') ++q;
+        if (q > p) words.emplace_back(line, p, q - p);
+        p = q;
+    }
+    return words;
+}
+
+// A binding line: its name and the rest of the line, the words joined by single spaces.
+void take_binding(const std::vector<std::string>& words, PlatSettings& s) {
+    constexpr std::size_t WORD_MAX = 32;
+    if (s.bindings.size() >= PLAT_SETTINGS_BINDINGS || words.size() < 2 || words.size() > 3) return;
+    std::string value = words[1];
+    if (words.size() == 3) value += " " + words[2];
+    if (words[0].size() > WORD_MAX || value.size() > WORD_MAX) return;
+    s.bindings.emplace_back(words[0], value);
+}
+
+}  // namespace
+
 PlatSettings plat_settings_parse(const char* text, std::size_t size) {
     PlatSettings s;
     if (!text) return s;
@@ -143,31 +202,28 @@ PlatSettings plat_settings_parse(const char* text, std::size_t size) {
     while (i < size) {
         std::size_t end = i;
         while (end < size && text[end] != '\n') ++end;
-        // "name value", separated by blanks; a trailing carriage return is a blank too.
-        std::string line(text + i, end - i);
+        const std::string line(text + i, end - i);
         i = end + 1;
         if (line.find('\0') != std::string::npos) continue;  // damaged: a number would end at the NUL
-        std::vector<std::string> words;
-        std::size_t p = 0;
-        while (p < line.size()) {
-            while (p < line.size() && (line[p] == ' ' || line[p] == '\t' || line[p] == '\r')) ++p;
-            std::size_t q = p;
-            while (q < line.size() && line[q] != ' ' && line[q] != '\t' && line[q] != '\r') ++q;
-            if (q > p) words.emplace_back(line, p, q - p);
-            p = q;
+        const std::vector<std::string> words = split_words(line);
+        if (words.empty()) continue;
+        if (words[0].rfind("key_", 0) == 0 || words[0].rfind("button_", 0) == 0) {
+            take_binding(words, s);
+            continue;
         }
         if (words.size() != 2) continue;
         int v = 0;
         if (words[0] == "volume" && parse_number(words[1], 0, 100, &v)) s.volume = v;
         if (words[0] == "muted" && parse_number(words[1], 0, 1, &v)) s.muted = v == 1;
+        if (words[0] == "scaling" && (words[1] == "fill" || words[1] == "integer")) s.fill = words[1] == "fill";
     }
     return s;
 }
 
 std::string plat_settings_format(const PlatSettings& settings) {
-    char text[64];
-    std::snprintf(text, sizeof text, "volume %d\nmuted %d\n", std::clamp(settings.volume, 0, 100),
-                  settings.muted ? 1 : 0);
+    char text[96];
+    std::snprintf(text, sizeof text, "volume %d\nmuted %d\nscaling %s\n", std::clamp(settings.volume, 0, 100),
+                  settings.muted ? 1 : 0, settings.fill ? "fill" : "integer");
     return text;
 }
 
@@ -185,6 +241,8 @@ std::string plat_player_dir() {
 }
 
 void plat_settings_load() {
+    // The display lays the player's note and the controller legend over the page it shows.
+    plat_set_page_overlay(plat_note_compose);
     const std::string path = settings_path();
     if (path.empty()) return;
     // A regular file only: a named pipe planted there would hold the start-up for ever.
@@ -195,12 +253,16 @@ void plat_settings_load() {
     std::fclose(f);
     const PlatSettings s = plat_settings_parse(text, n);
     plat_volume_set(s.volume, s.muted);
+    fill_screen = s.fill;
+    backend_set_fill(fill_screen);
+    plat_bindings_use(s.bindings);
 }
 
 bool plat_settings_save() {
     const std::string path = settings_path();
     if (path.empty()) return false;
-    const std::string text = plat_settings_format({plat_volume_percent(), plat_volume_muted()});
+    const std::string text =
+        plat_settings_format({plat_volume_percent(), plat_volume_muted(), fill_screen, {}}) + plat_bindings_format();
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
     std::FILE* f = create_temporary(temporary);
@@ -216,7 +278,14 @@ bool plat_settings_save() {
 // ---------------------------------------------------------------------------------------
 // Keys.
 
-void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot) {
+void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling) {
+    if (toggle_scaling) {
+        fill_screen = !fill_screen;
+        backend_set_fill(fill_screen);
+        plat_settings_save();
+        plat_screen_changed();
+        plat_note(fill_screen ? "PICTURE FILLS THE SCREEN" : "WHOLE-NUMBER SCALE");
+    }
     if (volume_steps != 0 || toggle_mute) {
         int volume = plat_volume_percent();
         bool muted = plat_volume_muted();
@@ -237,19 +306,91 @@ void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot) {
     }
     if (screenshot) {
         const std::string path = plat_screenshot_save();
-        plat_note(path.empty() ? "SCREENSHOT FAILED" : "SCREENSHOT SAVED");
+        // The note names the file; where it went is the pictures folder, as players expect.
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        plat_note(path.empty() ? "SCREENSHOT FAILED" : ("SAVED " + name).c_str());
     }
 }
 
 // ---------------------------------------------------------------------------------------
 // Screenshots.
 
-std::string plat_screenshot_dir() {
-    for (const char* name : {"XDG_PICTURES_DIR", "HOME"}) {
-        const char* dir = std::getenv(name);
-        if (dir && *dir) return dir[std::strlen(dir) - 1] == '/' ? dir : std::string(dir) + "/";
+namespace {
+
+std::string with_slash(const std::string& dir) { return dir.empty() || dir.back() == '/' ? dir : dir + "/"; }
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One XDG_PICTURES_DIR="..." line's value: "$HOME/..." or an absolute path, with the
+// backslash escapes xdg-user-dirs writes; "" for anything else.
+std::string pictures_value(const std::string& line, const std::string& home) {
+    constexpr const char* KEY = "XDG_PICTURES_DIR=\"";
+    std::size_t p = line.find_first_not_of(" \t");
+    if (p == std::string::npos || line.compare(p, std::strlen(KEY), KEY) != 0) return "";
+    p += std::strlen(KEY);
+    std::string value;
+    bool closed = false;
+    for (; p < line.size(); ++p) {
+        char c = line[p];
+        if (c == '"') {
+            closed = true;
+            break;
+        }
+        if (c == '\\' && p + 1 < line.size())
+            c = line[++p];
+        else if (c == '$' && line.compare(p, 5, "$HOME") == 0 && value.empty()) {
+            value = home;
+            p += 4;
+            continue;
+        } else if (c == '$' || c == '`') {
+            return "";  // no other expansion: such a value is not one we can trust
+        }
+        if (static_cast<unsigned char>(c) < 0x20) return "";
+        value += c;
     }
-    return "";
+    if (!closed || value.empty() || value[0] != '/' || line.find_first_not_of(" \t\r", p + 1) != std::string::npos)
+        return "";
+    return value;
+}
+
+}  // namespace
+
+std::string plat_user_dirs_pictures(const char* text, std::size_t size, const std::string& home) {
+    constexpr std::size_t USER_DIRS_MAX = 16384;  // a longer file is not the desktop's: read its start
+    if (!text || home.empty() || home[0] != '/') return "";
+    size = std::min(size, USER_DIRS_MAX);
+    std::string found;
+    for (std::size_t i = 0; i < size;) {
+        std::size_t end = i;
+        while (end < size && text[end] != '\n') ++end;
+        const std::string value = pictures_value(std::string(text + i, end - i), home);
+        if (!value.empty()) found = value;  // the last one counts, as when the shell reads the file
+        i = end + 1;
+    }
+    return found;
+}
+
+std::string plat_screenshot_dir() {
+    if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir) return with_slash(dir);
+    const char* home_env = std::getenv("HOME");
+    const std::string home = home_env ? home_env : "";
+    if (home.empty()) return "";
+    // The desktop's pictures folder, as xdg-user-dir PICTURES finds it.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string user_dirs =
+        (config && *config == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    if (std::FILE* f = std::fopen(user_dirs.c_str(), "rb")) {
+        std::vector<char> text(16384);
+        const std::size_t n = std::fread(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        const std::string pictures = plat_user_dirs_pictures(text.data(), n, home);
+        if (is_directory(pictures)) return with_slash(pictures);
+    }
+    if (is_directory(home + "/Pictures")) return with_slash(home + "/Pictures");
+    return with_slash(home);
 }
 
 bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
@@ -323,7 +464,8 @@ void plat_note(const char* text) {
     // The display lays the note over the page it shows from the first note on.
     plat_set_page_overlay(plat_note_compose);
     note_text = text ? text : "";
-    note_pixels = note_mask(note_text);
+    note_width = std::min(text_box_width(note_text), NOTE_MAX_W);
+    note_pixels = text_mask(note_text, note_width);
     note_until = now_ms() + NOTE_MS;
     plat_screen_changed();
 }
@@ -339,20 +481,26 @@ void plat_note_expire() {
 const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pitch, const PALETTEENTRY* palette,
                                int* out_pitch) {
     *out_pitch = pitch;
-    if (note_text.empty() || width < NOTE_W + NOTE_MARGIN || height < NOTE_H + NOTE_MARGIN) return page;
+    const std::string legend = plat_controller_attached() ? plat_legend_text() : "";
+    if (legend != legend_shown) {
+        legend_shown = legend;
+        legend_width = text_box_width(legend);
+        legend_pixels = legend.empty() ? std::vector<UCHAR>() : text_mask(legend, legend_width);
+    }
+    const bool note = !note_text.empty() && width >= note_width + NOTE_MARGIN && height >= NOTE_H + NOTE_TOP;
+    const bool legend_fits = !legend.empty() && width >= legend_width + LEGEND_RIGHT_MARGIN && height >= NOTE_H;
+    if (!note && !legend_fits) return page;
     composed.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         std::memcpy(composed.data() + static_cast<std::size_t>(y) * width, page + static_cast<std::size_t>(y) * pitch,
                     static_cast<std::size_t>(width));
-    // A dark box with light text, in whatever colours the page's palette has nearest.
+    // Dark boxes with light text, in whatever colours the page's palette has nearest.
     const UCHAR dark = nearest(palette, 0, 0, 0);
     const UCHAR light = nearest(palette, 255, 255, 255);
-    const std::vector<UCHAR>& mask = note_pixels;
-    const int left = width - NOTE_W - NOTE_MARGIN, top = NOTE_MARGIN;
-    for (int y = 0; y < NOTE_H; ++y) {
-        UCHAR* row = composed.data() + static_cast<std::size_t>(top + y) * width + left;
-        for (int x = 0; x < NOTE_W; ++x) row[x] = mask[static_cast<std::size_t>(y) * NOTE_W + x] ? light : dark;
-    }
+    if (note) lay_box(width, width - note_width - NOTE_MARGIN, NOTE_TOP, note_pixels, note_width, dark, light);
+    if (legend_fits)
+        lay_box(width, width - legend_width - LEGEND_RIGHT_MARGIN, height - NOTE_H, legend_pixels, legend_width, dark,
+                light);
     *out_pitch = width;
     return composed.data();
 }

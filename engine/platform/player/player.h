@@ -6,12 +6,15 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_audio.h"
 
 // The keys, read from the window system's key presses (the game's own keys are others).
-// - / =  volume down / up a step (and unmute), 0  mute on / off, F12  screenshot.
+// - / =  volume down / up a step (and unmute), 0  mute on / off, F12  screenshot, F11  filling
+// the screen or whole-number scaling.
 
 // ---------------------------------------------------------------------------------------
 // Settings: "settings.txt" in the player's configuration folder, lines of "name value".
@@ -19,7 +22,12 @@
 struct PlatSettings {
     int volume = PLAT_VOLUME_DEFAULT;  // percent
     bool muted = false;
+    bool fill = false;  // "scaling fill" (else "scaling integer"): the picture fills the screen
+    // "key_ACTION NAME" and "button_ACTION NAME" lines in order (the name may hold blanks:
+    // "Left Ctrl"), for the bindings to judge; at most PLAT_SETTINGS_BINDINGS of them.
+    std::vector<std::pair<std::string, std::string>> bindings;
 };
+constexpr std::size_t PLAT_SETTINGS_BINDINGS = 64;
 // Reads what it can: unknown names, malformed lines and out-of-range values are passed over,
 // leaving those settings at their defaults.
 PlatSettings plat_settings_parse(const char* text, std::size_t size);
@@ -35,13 +43,17 @@ void plat_settings_load();
 bool plat_settings_save();
 
 // What the window system's key presses asked for, acted on by the pump.
-void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot);
+void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling = false);
 
 // ---------------------------------------------------------------------------------------
 // Screenshots: the front page as an 8-bit picture with its palette.
 
-// $XDG_PICTURES_DIR, else $HOME, else "" (no place to save to).
+// $XDG_PICTURES_DIR, else the pictures folder of the desktop's user-dirs.dirs (when it is a
+// folder), else ~/Pictures when it is one, else $HOME, else "" (no place to save to).
 std::string plat_screenshot_dir();
+// The pictures folder that user-dirs.dirs names (XDG_PICTURES_DIR="$HOME/..." or "/..."), with
+// $HOME expanded and nothing else; "" when it names none that can be trusted.
+std::string plat_user_dirs_pictures(const char* text, std::size_t size, const std::string& home);
 // Saves the page on the screen as rogue-zorblets-YYYYmmdd-HHMMSS.bmp (a -2, -3... before the
 // extension when that name is taken) in the screenshot folder; the path, or "" on failure.
 std::string plat_screenshot_save();

@@ -90,7 +90,7 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.repaint) plat_screen_changed();
     if (events.focus_lost) plat_input_focus(false);
     if (events.focus_gained) plat_input_focus(true);
-    plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot);
+    plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot, events.toggle_scaling);
     plat_note_expire();
     if (events.close || (events.escape && escape_closes) || plat_hangup_seen()) close_requested();
 }

@@ -43,6 +43,7 @@ struct Injected {
     UCHAR keys[256];
     DIMOUSESTATE mouse;  // motion added up since the last read
     bool joystick_attached;
+    bool joystick_controller;  // with the standard controller layout
     std::string joystick_name;
     DIJOYSTATE joystick;
 };
@@ -71,6 +72,7 @@ void* joystick_open(const GUID& guid) {
 
 void joystick_close(void*) {}
 bool joystick_attached(void*) { return injected.joystick_attached; }
+bool joystick_is_controller(void*) { return injected.joystick_controller; }
 void joysticks_update() {}
 
 void read_keyboard(UCHAR* keys) { std::memcpy(keys, injected.keys, sizeof injected.keys); }
@@ -86,7 +88,7 @@ void forget_motion() { injected.mouse.lX = injected.mouse.lY = injected.mouse.lZ
 
 constexpr PlatInputSource injected_source = {
     joysticks_start,  joysticks_stop, joysticks_enumerate, joystick_open, joystick_close, joystick_attached,
-    joysticks_update, read_keyboard,  read_mouse,          read_joystick, forget_motion,
+    joysticks_update, read_keyboard,  read_mouse,          read_joystick, forget_motion,  joystick_is_controller,
 };
 
 void tap(PlatInputDevice device, const void* raw_state) {
@@ -161,8 +163,9 @@ void plat_test_mouse_button(int button, bool down) {
     if (button >= 0 && button < 4) injected.mouse.rgbButtons[button] = down ? 0x80 : 0;
 }
 
-void plat_test_joystick_attach(const char* name) {
+void plat_test_joystick_attach(const char* name, bool controller) {
     injected.joystick_attached = true;
+    injected.joystick_controller = controller;
     injected.joystick_name = name ? name : "";
     plat_joy_centre(injected.joystick);
 }

@@ -65,8 +65,8 @@ bool plat_test_input_is_injected();
 void plat_test_key(int dik, bool down);
 void plat_test_release_keys();
 void plat_test_mouse_move(LONG dx, LONG dy, LONG wheel = 0);
-void plat_test_mouse_button(int button, bool down);  // 0 primary, 1 secondary, 2 middle, 3
-void plat_test_joystick_attach(const char* name);    // centred, no button held
+void plat_test_mouse_button(int button, bool down);                         // 0 primary, 1 secondary, 2 middle, 3
+void plat_test_joystick_attach(const char* name, bool controller = false);  // centred, no button held
 void plat_test_joystick_detach();
 void plat_test_joystick_axis(int axis, LONG value);  // 0..7: X, Y, Z, Rx, Ry, Rz, sliders
 void plat_test_joystick_button(int button, bool down);
@@ -92,3 +92,5 @@ void plat_test_sdl_joystick_detach(int id);
 // its SDL scancode (the key's USB usage id); 0 when it has none.
 int plat_test_dik_for_key_name(const char* sdl_scancode_name);
 int plat_test_dik_for_scancode(int sdl_scancode);
+// The DIK_ code the keyboard's read gives a key whose scancode the layout prints as the keycode.
+int plat_test_dik_for_key(int sdl_scancode, int sdl_keycode);

@@ -122,7 +122,7 @@ TEST_F(PlayerControls, VolumeKeysStepMuteAndAreRememberedBetweenRuns) {
         ASSERT_NE(plat_note_text(), nullptr);
         EXPECT_STREQ(plat_note_text(), s.note);
     }
-    EXPECT_EQ(read_text(dir_ + "/settings.txt"), "volume 40\nmuted 0\n");
+    EXPECT_EQ(read_text(dir_ + "/settings.txt"), "volume 40\nmuted 0\nscaling integer\n");
     // The next run starts where this one left off.
     plat_volume_set(PLAT_VOLUME_DEFAULT, true);
     plat_settings_load();
@@ -150,7 +150,8 @@ TEST_F(PlayerControls, TheKeysAreHeardFromTheWindowSystem) {
         EXPECT_EQ(plat_volume_muted(), r.muted) << r.key << (r.alt ? " with Alt" : "");
     }
     plat_test_window_key("F12");
-    EXPECT_STREQ(plat_note_text(), "SCREENSHOT SAVED");
+    ASSERT_NE(plat_note_text(), nullptr);
+    EXPECT_EQ(std::string(plat_note_text()).rfind("SAVED rogue-zorblets-", 0), 0u) << "the note names the file";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
               2);  // the screenshot and the settings
 }
@@ -242,7 +243,8 @@ void draw_stripes() {
 TEST_F(PlayerControls, ScreenshotIsTheShownPageReadBackByTheEnginesLoader) {
     draw_stripes();
     keys(0, false, true);
-    EXPECT_STREQ(plat_note_text(), "SCREENSHOT SAVED");
+    ASSERT_NE(plat_note_text(), nullptr);
+    EXPECT_EQ(std::string(plat_note_text()).rfind("SAVED rogue-zorblets-", 0), 0u) << "the note names the file";
     const std::string second = plat_screenshot_save();  // within the same second, most likely
     std::vector<std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir_)) files.push_back(e.path().filename().string());
@@ -301,26 +303,60 @@ TEST_F(PlayerControls, NoteShowsOnTheScreenButNotOnThePage) {
     plat_present_now();
     const auto with_note = plat_test_window_pixels(&w, &h);
     ASSERT_EQ(with_note.size(), before.size());
-    // Only the top-right corner changed on the screen; the page shown is the game's own.
+    // Only the top-right corner changed on the screen, below the title's version text (its
+    // first 15 rows); the page shown is the game's own.
     int changed = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (with_note[static_cast<size_t>(y) * w + x] != before[static_cast<size_t>(y) * w + x]) {
                 ++changed;
                 EXPECT_GT(x, w / 2) << y;
-                EXPECT_LT(y, 40) << x;
+                EXPECT_GE(y, 15) << x;
+                EXPECT_LT(y, 50) << x;
             }
-    EXPECT_GT(changed, 1000);
+    EXPECT_GT(changed, 800);
     // Text on a box of one colour: the box's colour is that of its right edge.
-    const std::uint32_t box = with_note[static_cast<size_t>(20) * w + (w - 10)];
+    const std::uint32_t box = with_note[static_cast<size_t>(30) * w + (w - 10)];
     int text = 0;
-    for (int y = 0; y < 40; ++y)
+    for (int y = 0; y < 50; ++y)
         for (int x = w / 2; x < w; ++x) {
             const size_t i = static_cast<size_t>(y) * w + x;
             text += with_note[i] != before[i] && with_note[i] != box;
         }
     EXPECT_GT(text, 40);
     EXPECT_EQ(std::memcmp(plat_test_shown_page(), page.data(), page.size()), 0);
+}
+
+TEST(ScreenshotFolder, UserDirsNamesThePicturesFolderWithHomeExpandedAndNothingElse) {
+    const std::string home = "/home/player";
+    const struct {
+        const char* text;
+        const char* folder;
+    } rows[] = {
+        {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/player/Bilder"},
+        {"# comment\n  XDG_PICTURES_DIR=\"/srv/shots\"\r\n", "/srv/shots"},
+        {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"", "/home/player/My \"Pics\""},
+        {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/player/b"},  // the last counts
+        {"XDG_PICTURES_DIR=\"$(rm -rf ~)\"", ""},                                            // no command
+        {"XDG_PICTURES_DIR=\"$USER/pics\"", ""},                                             // no other variable
+        {"XDG_PICTURES_DIR=\"`id`\"", ""},
+        {"XDG_PICTURES_DIR=\"relative/pics\"", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/open", ""},           // no closing quote
+        {"XDG_PICTURES_DIR=\"$HOME/x\"; rm -rf /", ""},  // more after the value
+        {"XDG_PICTURES_DIR=$HOME/Pictures", ""},         // unquoted
+        {"XDG_PICTURES_DIR=\"$HOME/a\tb\"", ""},         // a control character
+        {"XDG_VIDEOS_DIR=\"$HOME/Videos\"", ""},
+        {"", ""},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(plat_user_dirs_pictures(row.text, std::strlen(row.text), home), row.folder) << row.text;
+    const std::string nul("XDG_PICTURES_DIR=\"$HOME/a\0b\"", 27);
+    EXPECT_EQ(plat_user_dirs_pictures(nul.data(), nul.size(), home), "");
+    EXPECT_EQ(plat_user_dirs_pictures("XDG_PICTURES_DIR=\"$HOME/p\"", 26, ""), "") << "no home";
+    // A huge file: only its start is read.
+    std::string huge(100000, '#');
+    huge += "\nXDG_PICTURES_DIR=\"/late\"\n";
+    EXPECT_EQ(plat_user_dirs_pictures(huge.data(), huge.size(), home), "");
 }
 
 }  // namespace

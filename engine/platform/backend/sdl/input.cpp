@@ -237,12 +237,19 @@ bool joystick_attached(void* handle) {
 
 void update_joysticks() { SDL_JoystickUpdate(); }
 
+bool joystick_is_controller(void* handle) {
+    const auto* stick = static_cast<const SdlJoystick*>(handle);
+    return stick && stick->controller;
+}
+
 void read_keyboard(UCHAR* keys) {
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
     std::memset(keys, 0, 256);
-    for (const KeyCode& k : key_codes)
-        if (k.scancode < count && held[k.scancode]) keys[k.dik] = 0x80;
+    for (const KeyCode& k : key_codes) {
+        if (k.scancode >= count || !held[k.scancode]) continue;
+        if (const int dik = sdl_dik_for_key(k.scancode, SDL_GetKeyFromScancode(k.scancode))) keys[dik] = 0x80;
+    }
 }
 
 void read_mouse(DIMOUSESTATE* mouse) {
@@ -289,7 +296,7 @@ void forget_motion() {
 
 constexpr PlatInputSource sdl_source = {
     sdl_joysticks_start, stop_joysticks, enumerate_joysticks, open_joystick, close_joystick, joystick_attached,
-    update_joysticks,    read_keyboard,  read_mouse,          read_joystick, forget_motion,
+    update_joysticks,    read_keyboard,  read_mouse,          read_joystick, forget_motion,  joystick_is_controller,
 };
 
 }  // namespace
@@ -304,6 +311,14 @@ int sdl_dik_for_scancode(int scancode) {
     for (const KeyCode& k : key_codes)
         if (k.scancode == scancode) return k.dik;
     return 0;
+}
+
+int sdl_dik_for_key(int scancode, int keycode) {
+    // Letters go by what the layout prints on the key, so the key labelled Z steers left on any
+    // layout; a letter's place that prints something else is not a letter.
+    if (keycode >= SDLK_a && keycode <= SDLK_z) return sdl_dik_for_scancode(SDL_SCANCODE_A + (keycode - SDLK_a));
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return 0;
+    return sdl_dik_for_scancode(scancode);
 }
 
 const PlatInputSource* backend_input_source() { return &sdl_source; }

@@ -5,3 +5,6 @@
 bool sdl_joysticks_start();
 // The DIK_ code of an SDL scancode (the key's USB usage id); 0 when it has none.
 int sdl_dik_for_scancode(int scancode);
+// The DIK_ code of a key pressed: a letter's by the keycode the layout gives the key, any other
+// by its scancode; 0 when it has none.
+int sdl_dik_for_key(int scancode, int keycode);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/sdl/scale_fill.h"
 #include "engine/platform/backend/sdl/scale_page.h"
 
 namespace {
@@ -24,6 +25,7 @@ int mode_width = 0;
 int mode_height = 0;
 bool mode_set = false;
 bool fullscreen = true;
+bool fill_scaling = false;
 
 // Window-surface geometry of the last present; a change repaints the black bars.
 SDL_Surface* last_surface = nullptr;
@@ -36,10 +38,11 @@ std::string exe_dir;
 
 // Where the picture goes inside a window of w x h: the largest integer scale that fits,
 // centred; a window smaller than the page gets a shrunken picture of the same shape.
+// Filling, the largest rectangle of the page's shape instead.
 SDL_Rect picture_rect(int w, int h, int pw, int ph) {
     int k = std::min(w / pw, h / ph);
     SDL_Rect r;
-    if (k >= 1) {
+    if (k >= 1 && !fill_scaling) {
         r.w = pw * k;
         r.h = ph * k;
     } else if (w * ph < h * pw) {
@@ -100,6 +103,9 @@ void player_key(const SDL_KeyboardEvent& key, BackendEvents* events) {
             break;
         case SDL_SCANCODE_F12:
             if (!key.repeat) events->screenshot = true;
+            break;
+        case SDL_SCANCODE_F11:
+            if (!key.repeat) events->toggle_scaling = !events->toggle_scaling;
             break;
         default:
             break;
@@ -211,14 +217,18 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
         bars_painted = false;
     }
 
-    if (ws->format->BytesPerPixel == 4 && picture.w % width == 0) {
+    if (ws->format->BytesPerPixel == 4 && (fill_scaling || picture.w % width == 0)) {
         // Fast path: a 256-entry lookup into the window's own format, each pixel a k x k block.
         std::uint32_t lut[256];
         for (int i = 0; i < 256; ++i) lut[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
         if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
         auto* origin =
             static_cast<Uint8*>(ws->pixels) + static_cast<std::ptrdiff_t>(picture.y) * ws->pitch + picture.x * 4;
-        scale_page({pixels, pitch, width, height}, lut, origin, ws->pitch, picture.w / width);
+        if (fill_scaling) {
+            scale_fill({pixels, pitch, width, height}, lut, origin, ws->pitch, picture.w, picture.h);
+        } else {
+            scale_page({pixels, pitch, width, height}, lut, origin, ws->pitch, picture.w / width);
+        }
         if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
     } else {
         // Any other window format or a shrunken picture: let SDL convert and scale.
@@ -246,6 +256,12 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
 }
 
 void backend_hide_cursor() { SDL_ShowCursor(SDL_DISABLE); }
+
+void backend_set_fill(bool fill) {
+    if (fill == fill_scaling) return;
+    fill_scaling = fill;
+    last_surface = nullptr;  // the picture's place changes: bars and picture again
+}
 
 // ---------------------------------------------------------------------------------------
 // Events.

@@ -59,6 +59,8 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
 }
 
 void backend_hide_cursor() {}
+// The page scales the canvas itself.
+void backend_set_fill(bool) {}
 
 void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};

@@ -72,6 +72,8 @@ void plat_test_sdl_joystick_detach(int id) {
 
 int plat_test_dik_for_scancode(int sdl_scancode) { return sdl_dik_for_scancode(sdl_scancode); }
 
+int plat_test_dik_for_key(int sdl_scancode, int sdl_keycode) { return sdl_dik_for_key(sdl_scancode, sdl_keycode); }
+
 int plat_test_dik_for_key_name(const char* sdl_scancode_name) {
     const SDL_Scancode scancode = SDL_GetScancodeFromName(sdl_scancode_name);
     return scancode == SDL_SCANCODE_UNKNOWN ? 0 : plat_test_dik_for_scancode(scancode);

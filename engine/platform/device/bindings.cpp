@@ -1,0 +1,285 @@
+// The game's actions as the player has bound them: the keys and controller buttons that
+// press each, read from the settings file, and the controller legend of the present screen.
+#include "engine/platform/device/bindings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/device/display_internal.h"
+#include "engine/platform/services.h"
+
+namespace {
+
+// SDL's names of the keys the keyboard snapshot can hold.
+struct KeyName {
+    const char* name;
+    int dik;
+};
+constexpr KeyName key_names[] = {
+    {"Escape", DIK_ESCAPE},
+    {"1", DIK_1},
+    {"2", DIK_2},
+    {"3", DIK_3},
+    {"4", DIK_4},
+    {"5", DIK_5},
+    {"6", DIK_6},
+    {"7", DIK_7},
+    {"8", DIK_8},
+    {"9", DIK_9},
+    {"0", DIK_0},
+    {"-", DIK_MINUS},
+    {"=", DIK_EQUALS},
+    {"Backspace", DIK_BACK},
+    {"Tab", DIK_TAB},
+    {"Q", DIK_Q},
+    {"W", DIK_W},
+    {"E", DIK_E},
+    {"R", DIK_R},
+    {"T", DIK_T},
+    {"Y", DIK_Y},
+    {"U", DIK_U},
+    {"I", DIK_I},
+    {"O", DIK_O},
+    {"P", DIK_P},
+    {"[", DIK_LBRACKET},
+    {"]", DIK_RBRACKET},
+    {"Return", DIK_RETURN},
+    {"Left Ctrl", DIK_LCONTROL},
+    {"A", DIK_A},
+    {"S", DIK_S},
+    {"D", DIK_D},
+    {"F", DIK_F},
+    {"G", DIK_G},
+    {"H", DIK_H},
+    {"J", DIK_J},
+    {"K", DIK_K},
+    {"L", DIK_L},
+    {";", DIK_SEMICOLON},
+    {"'", DIK_APOSTROPHE},
+    {"`", DIK_GRAVE},
+    {"Left Shift", DIK_LSHIFT},
+    {"\\", DIK_BACKSLASH},
+    {"Z", DIK_Z},
+    {"X", DIK_X},
+    {"C", DIK_C},
+    {"V", DIK_V},
+    {"B", DIK_B},
+    {"N", DIK_N},
+    {"M", DIK_M},
+    {",", DIK_COMMA},
+    {".", DIK_PERIOD},
+    {"/", DIK_SLASH},
+    {"Right Shift", DIK_RSHIFT},
+    {"Keypad *", DIK_MULTIPLY},
+    {"Left Alt", DIK_LMENU},
+    {"Space", DIK_SPACE},
+    {"CapsLock", DIK_CAPITAL},
+    {"F1", DIK_F1},
+    {"F2", DIK_F2},
+    {"F3", DIK_F3},
+    {"F4", DIK_F4},
+    {"F5", DIK_F5},
+    {"F6", DIK_F6},
+    {"F7", DIK_F7},
+    {"F8", DIK_F8},
+    {"F9", DIK_F9},
+    {"F10", DIK_F10},
+    {"F11", DIK_F11},
+    {"F12", DIK_F12},
+    {"Numlock", DIK_NUMLOCK},
+    {"ScrollLock", DIK_SCROLL},
+    {"Keypad 7", DIK_NUMPAD7},
+    {"Keypad 8", DIK_NUMPAD8},
+    {"Keypad 9", DIK_NUMPAD9},
+    {"Keypad -", DIK_SUBTRACT},
+    {"Keypad 4", DIK_NUMPAD4},
+    {"Keypad 5", DIK_NUMPAD5},
+    {"Keypad 6", DIK_NUMPAD6},
+    {"Keypad +", DIK_ADD},
+    {"Keypad 1", DIK_NUMPAD1},
+    {"Keypad 2", DIK_NUMPAD2},
+    {"Keypad 3", DIK_NUMPAD3},
+    {"Keypad 0", DIK_NUMPAD0},
+    {"Keypad .", DIK_DECIMAL},
+    {"Keypad Enter", DIK_NUMPADENTER},
+    {"Right Ctrl", DIK_RCONTROL},
+    {"Keypad /", DIK_DIVIDE},
+    {"Right Alt", DIK_RMENU},
+    {"Home", DIK_HOME},
+    {"Up", DIK_UP},
+    {"PageUp", DIK_PRIOR},
+    {"Left", DIK_LEFT},
+    {"Right", DIK_RIGHT},
+    {"End", DIK_END},
+    {"Down", DIK_DOWN},
+    {"PageDown", DIK_NEXT},
+    {"Insert", DIK_INSERT},
+    {"Delete", DIK_DELETE},
+};
+
+// SDL's names of the controller's buttons, by PlatPadButton.
+constexpr const char* pad_names[PLAT_PAD_BUTTONS] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+};
+
+bool same_name(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+std::vector<PlatAction> registered;  // as the game gave them
+std::vector<PlatAction> bound;       // as the player has them
+// Whether the player's first key line (bit 0) or button line (bit 1) for the action has
+// replaced what the game gave it.
+std::vector<unsigned> set_by_player;
+std::vector<std::pair<std::string, std::string>> player_lines;  // the settings' lines, kept for a later registration
+
+std::vector<PlatLegendItem> legend;
+
+PlatAction* find_action(const std::string& name) {
+    for (PlatAction& a : bound)
+        if (name == a.name) return &a;
+    return nullptr;
+}
+
+bool add_key(PlatAction& action, int dik) {
+    for (int& k : action.keys) {
+        if (k == dik) return true;
+        if (k == 0) {
+            k = dik;
+            return true;
+        }
+    }
+    return false;  // full
+}
+
+}  // namespace
+
+void plat_set_actions(const PlatAction* actions, int count) {
+    registered.assign(actions, actions + std::max(count, 0));
+    plat_bindings_use(player_lines);
+}
+
+void plat_bindings_use(const std::vector<std::pair<std::string, std::string>>& lines) {
+    player_lines = lines;
+    bound = registered;
+    set_by_player.assign(bound.size(), 0);
+    for (const auto& [name, value] : player_lines) plat_bindings_setting(name, value);
+}
+
+void plat_bindings_apply(UCHAR* keys, unsigned pad_buttons) {
+    if (bound.empty()) return;
+    UCHAR held[256] = {};
+    for (const PlatAction& a : bound) {
+        bool on = (a.buttons & pad_buttons) != 0;
+        for (int k : a.keys)
+            if (k > 0 && k < 256 && (keys[k] & 0x80)) on = true;
+        if (on && a.game_key > 0 && a.game_key < 256) held[a.game_key] = 0x80;
+    }
+    for (const PlatAction& a : bound)
+        if (a.game_key > 0 && a.game_key < 256) keys[a.game_key] = held[a.game_key];
+}
+
+bool plat_bindings_setting(const std::string& name, const std::string& value) {
+    const bool is_key = name.rfind("key_", 0) == 0;
+    const bool is_button = name.rfind("button_", 0) == 0;
+    if (!is_key && !is_button) return false;
+    PlatAction* action = find_action(name.substr(is_key ? 4 : 7));
+    if (!action) return false;
+    const int dik = is_key ? plat_key_for_name(value) : 0;
+    const int button = is_button ? plat_pad_button_for_name(value) : -1;
+    if (dik == 0 && button < 0) return false;
+    const std::size_t index = static_cast<std::size_t>(action - bound.data());
+    const unsigned kind = is_key ? 1 : 2;
+    if (!(set_by_player[index] & kind)) {
+        // The player's first key (or button) for the action replaces the game's keys (or buttons).
+        if (is_key) std::fill(std::begin(action->keys), std::end(action->keys), 0);
+        if (is_button) action->buttons = 0;
+        set_by_player[index] |= kind;
+    }
+    if (is_key) return add_key(*action, dik);
+    action->buttons |= plat_pad_bit(static_cast<PlatPadButton>(button));
+    return true;
+}
+
+std::string plat_bindings_format() {
+    std::string text;
+    for (const PlatAction& a : bound) {
+        for (int k : a.keys)
+            if (const char* key = plat_key_name(k)) text += std::string("key_") + a.name + " " + key + "\n";
+        for (int b = 0; b < PLAT_PAD_BUTTONS; ++b)
+            if (a.buttons & plat_pad_bit(static_cast<PlatPadButton>(b)))
+                text += std::string("button_") + a.name + " " + pad_names[b] + "\n";
+    }
+    return text;
+}
+
+int plat_key_for_name(const std::string& name) {
+    for (const KeyName& k : key_names)
+        if (same_name(name, k.name)) return k.dik;
+    return 0;
+}
+
+int plat_pad_button_for_name(const std::string& name) {
+    for (int b = 0; b < PLAT_PAD_BUTTONS; ++b)
+        if (same_name(name, pad_names[b])) return b;
+    return -1;
+}
+
+const char* plat_key_name(int dik) {
+    if (dik <= 0) return nullptr;
+    for (const KeyName& k : key_names)
+        if (k.dik == dik) return k.name;
+    return nullptr;
+}
+
+const char* plat_pad_button_name(int button) {
+    return button >= 0 && button < PLAT_PAD_BUTTONS ? pad_names[button] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The legend.
+
+void plat_set_legend(const PlatLegendItem* items, int count) {
+    std::vector<PlatLegendItem> next;
+    if (items) next.assign(items, items + std::max(count, 0));
+    const bool same = next.size() == legend.size() &&
+                      std::equal(next.begin(), next.end(), legend.begin(),
+                                 [](const auto& a, const auto& b) { return a.action == b.action && a.word == b.word; });
+    if (same) return;
+    legend = std::move(next);
+    plat_screen_changed();
+}
+
+std::string plat_legend_text() {
+    std::string text;
+    for (const PlatLegendItem& item : legend) {
+        const PlatAction* action = item.action ? find_action(item.action) : nullptr;
+        if (!action || !action->buttons) continue;
+        int first = 0;
+        while (!(action->buttons & plat_pad_bit(static_cast<PlatPadButton>(first)))) ++first;
+        if (!text.empty()) text += "   ";
+        for (const char* c = pad_names[first]; *c; ++c) text += static_cast<char>(std::toupper(*c));
+        text += std::string(" ") + item.word;
+    }
+    return text;
+}
