@@ -7,6 +7,9 @@
 #include <cstring>
 #include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
@@ -234,6 +237,34 @@ bool plat_surface_fill(LPDIRECTDRAWSURFACE surface, const RECT* rect, UCHAR colo
     return true;
 }
 
+void plat_keyed_row_plain(UCHAR* dest, const UCHAR* src, long n, UCHAR lo, UCHAR hi) {
+    for (long i = 0; i < n; ++i) {
+        const UCHAR c = src[i];
+        if (c < lo || c > hi) dest[i] = c;
+    }
+}
+
+void plat_keyed_row(UCHAR* dest, const UCHAR* src, long n, UCHAR lo, UCHAR hi) {
+    long i = 0;
+#if defined(__SSE2__)
+    // A copy within one surface that overlaps itself is left to the plain loop's order.
+    if (dest != src && dest < src + n && src < dest + n) return plat_keyed_row_plain(dest, src, n, lo, hi);
+    // Sixteen pixels at a time: c lies in the key's range when c - lo (wrapping) is at most
+    // hi - lo, and those keep the destination's pixel.
+    const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(hi - lo));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
+        const __m128i shifted = _mm_sub_epi8(c, low);
+        const __m128i keyed = _mm_cmpeq_epi8(_mm_min_epu8(shifted, span), shifted);
+        const __m128i out = _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), out);
+    }
+#endif
+    plat_keyed_row_plain(dest + i, src + i, n - i, lo, hi);
+}
+
 namespace {
 
 // Copies the part of dest rectangle d (mapped from source rectangle s) that lies in clip.
@@ -257,10 +288,7 @@ void blit_clipped(DDSurface* dest, const RECT& d, const DDSurface* src, const RE
             if (!keyed) {
                 std::memmove(dp, sp, static_cast<size_t>(n));
             } else {
-                for (LONG i = 0; i < n; ++i) {
-                    const UCHAR c = sp[i];
-                    if (c < lo || c > hi) dp[i] = c;
-                }
+                plat_keyed_row(dp, sp, n, lo, hi);
             }
         } else {
             for (LONG x = x0; x < x1; ++x) {

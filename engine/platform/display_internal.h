@@ -55,3 +55,8 @@ void plat_wait_until_counter(std::uint64_t target);
 HWND plat_window();
 // The page on the screen; null before the display has its pages.
 const DDSurface* plat_front_page();
+
+// A row of a keyed copy: each source pixel outside the key's range lo..hi replaces the
+// destination's. The plain loop is the reference the faster one must match.
+void plat_keyed_row(UCHAR* dest, const UCHAR* src, long n, UCHAR lo, UCHAR hi);
+void plat_keyed_row_plain(UCHAR* dest, const UCHAR* src, long n, UCHAR lo, UCHAR hi);
