@@ -589,6 +589,18 @@ DWORD plat_demo_ticks(DWORD ticks) {
 std::uint64_t plat_demo_page_hash() { return page_hash; }
 unsigned long plat_demo_frames() { return frames; }
 
+namespace {
+
+constexpr std::uint64_t HASH_PRIME = 0x100000001b3ull;
+
+std::uint64_t word_at(const UCHAR* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+}  // namespace
+
 void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip) {
     if (mode == DemoMode::off || !pixels) return;
     if (flip) ++frames;
@@ -597,22 +609,23 @@ void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, 
     if (mode != DemoMode::timedemo) return;
     // Four independent xor-multiply lanes over 32-byte blocks: cheap enough for every frame
     // of a timed replay. Each step is a bijection of the lane, so a page that differs from
-    // another in a single word always changes the hash.
-    constexpr std::uint64_t PRIME = 0x100000001b3ull;
-    std::uint64_t lane[4] = {page_hash, page_hash ^ 1, page_hash ^ 2, page_hash ^ 3};
+    // another in a single word always changes the hash. The lanes are four locals, not an
+    // array: so they stay in registers.
+    std::uint64_t l0 = page_hash, l1 = page_hash ^ 1, l2 = page_hash ^ 2, l3 = page_hash ^ 3;
     for (int y = 0; y < height; ++y) {
         const UCHAR* row = pixels + static_cast<std::size_t>(y) * pitch;
         int x = 0;
+        // Unrolled, the loop's own counting is a small part of a block's instructions.
+#pragma GCC unroll 4
         for (; x + 32 <= width; x += 32) {
-            for (int i = 0; i < 4; ++i) {
-                std::uint64_t w;
-                std::memcpy(&w, row + x + 8 * i, 8);
-                lane[i] = (lane[i] ^ w) * PRIME;
-            }
+            l0 = (l0 ^ word_at(row + x)) * HASH_PRIME;
+            l1 = (l1 ^ word_at(row + x + 8)) * HASH_PRIME;
+            l2 = (l2 ^ word_at(row + x + 16)) * HASH_PRIME;
+            l3 = (l3 ^ word_at(row + x + 24)) * HASH_PRIME;
         }
-        for (; x < width; ++x) lane[0] = (lane[0] ^ row[x]) * PRIME;
+        for (; x < width; ++x) l0 = (l0 ^ row[x]) * HASH_PRIME;
     }
     std::uint64_t h = page_hash;
-    for (std::uint64_t v : lane) h = ((h ^ v) * PRIME) ^ (h >> 31);
+    for (std::uint64_t v : {l0, l1, l2, l3}) h = ((h ^ v) * HASH_PRIME) ^ (h >> 31);
     page_hash = h;
 }
