@@ -237,32 +237,75 @@ bool plat_surface_fill(LPDIRECTDRAWSURFACE surface, const RECT* rect, UCHAR colo
     return true;
 }
 
-void plat_keyed_row_plain(UCHAR* dest, const UCHAR* src, long n, UCHAR lo, UCHAR hi) {
-    for (long i = 0; i < n; ++i) {
-        const UCHAR c = src[i];
-        if (c < lo || c > hi) dest[i] = c;
+void plat_keyed_copy_plain(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows,
+                           UCHAR lo, UCHAR hi) {
+    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch)
+        for (long i = 0; i < width; ++i) {
+            const UCHAR c = src[i];
+            if (c < lo || c > hi) dest[i] = c;
+        }
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// A pixel c lies in the key's range when c - lo (wrapping) is at most hi - lo: those keep
+// the destination's pixel. Blending a block twice gives what blending it once gives, so the
+// last block of a row may overlap the one before it.
+struct KeyTest {
+    __m128i low, span;
+    UCHAR lo, hi;
+};
+
+inline __m128i blend(const KeyTest& key, __m128i c, __m128i d) {
+    const __m128i shifted = _mm_sub_epi8(c, key.low);
+    const __m128i keyed = _mm_cmpeq_epi8(_mm_min_epu8(shifted, key.span), shifted);
+    return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, c));
+}
+
+inline void blend16(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+    auto* d = reinterpret_cast<__m128i*>(dest);
+    _mm_storeu_si128(d, blend(key, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), _mm_loadu_si128(d)));
+}
+
+inline void blend8(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+    auto* d = reinterpret_cast<__m128i*>(dest);
+    _mm_storel_epi64(d, blend(key, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), _mm_loadl_epi64(d)));
+}
+
+void keyed_row(const KeyTest& key, UCHAR* dest, const UCHAR* src, long n) {
+    if (n >= 16) {
+        long i = 0;
+        for (; i + 16 <= n; i += 16) blend16(key, dest + i, src + i);
+        if (i < n) blend16(key, dest + n - 16, src + n - 16);
+    } else if (n >= 8) {
+        blend8(key, dest, src);
+        blend8(key, dest + n - 8, src + n - 8);
+    } else {
+        for (long i = 0; i < n; ++i) {
+            const UCHAR c = src[i];
+            if (c < key.lo || c > key.hi) dest[i] = c;
+        }
     }
 }
 
-void plat_keyed_row(UCHAR* dest, const UCHAR* src, long n, UCHAR lo, UCHAR hi) {
-    long i = 0;
-#if defined(__SSE2__)
-    // A copy within one surface that overlaps itself is left to the plain loop's order.
-    if (dest != src && dest < src + n && src < dest + n) return plat_keyed_row_plain(dest, src, n, lo, hi);
-    // Sixteen pixels at a time: c lies in the key's range when c - lo (wrapping) is at most
-    // hi - lo, and those keep the destination's pixel.
-    const __m128i low = _mm_set1_epi8(static_cast<char>(lo));
-    const __m128i span = _mm_set1_epi8(static_cast<char>(hi - lo));
-    for (; i + 16 <= n; i += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dest + i));
-        const __m128i shifted = _mm_sub_epi8(c, low);
-        const __m128i keyed = _mm_cmpeq_epi8(_mm_min_epu8(shifted, span), shifted);
-        const __m128i out = _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, c));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + i), out);
-    }
+}  // namespace
 #endif
-    plat_keyed_row_plain(dest + i, src + i, n - i, lo, hi);
+
+void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows, UCHAR lo,
+                     UCHAR hi) {
+#if defined(__SSE2__)
+    // Rows that overlap one another (a copy within one surface) keep the plain loop's order.
+    const UCHAR* src_end = src + (rows - 1) * src_pitch + width;
+    const UCHAR* dest_end = dest + (rows - 1) * dest_pitch + width;
+    if (rows > 0 && width > 0 && !(dest_end <= src || src_end <= dest)) {
+        return plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
+    }
+    const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
+    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) keyed_row(key, dest, src, width);
+#else
+    plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
+#endif
 }
 
 namespace {
@@ -276,6 +319,14 @@ void blit_clipped(DDSurface* dest, const RECT& d, const DDSurface* src, const RE
     const LONG sw = s.right - s.left, sh = s.bottom - s.top;
     const UCHAR lo = src->key_low, hi = src->key_high;
     const bool same_size = dw == sw && dh == sh;
+    if (same_size && keyed) {
+        // A sprite: one keyed copy of the whole rectangle.
+        const UCHAR* sp =
+            src->pixels.get() + static_cast<size_t>(s.top + (y0 - d.top)) * src->pitch + s.left + (x0 - d.left);
+        plat_keyed_copy(dest->pixels.get() + static_cast<size_t>(y0) * dest->pitch + x0, dest->pitch, sp, src->pitch,
+                        x1 - x0, y1 - y0, lo, hi);
+        return;
+    }
     for (LONG y = y0; y < y1; ++y) {
         const LONG sy =
             same_size ? s.top + (y - d.top) : s.top + static_cast<LONG>((static_cast<long long>(y - d.top) * sh) / dh);
@@ -285,11 +336,7 @@ void blit_clipped(DDSurface* dest, const RECT& d, const DDSurface* src, const RE
             const UCHAR* sp = srow + s.left + (x0 - d.left);
             UCHAR* dp = drow + x0;
             const LONG n = x1 - x0;
-            if (!keyed) {
-                std::memmove(dp, sp, static_cast<size_t>(n));
-            } else {
-                plat_keyed_row(dp, sp, n, lo, hi);
-            }
+            std::memmove(dp, sp, static_cast<size_t>(n));
         } else {
             for (LONG x = x0; x < x1; ++x) {
                 const LONG sx = s.left + static_cast<LONG>((static_cast<long long>(x - d.left) * sw) / dw);

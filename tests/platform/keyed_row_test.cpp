@@ -1,6 +1,7 @@
-// A keyed copy's row: the sixteen-at-a-time copy leaves exactly the pixels the plain loop
-// leaves, over every row of every picture the game loads, for rows cut short at either
-// edge and for key ranges other than the game's.
+// A keyed copy: the sixteen-at-a-time copy leaves exactly the pixels the plain loop leaves,
+// over every row of every picture the game loads, for rows cut short at either edge (as a
+// sprite clipped at the screen's edges is), for key ranges other than the game's, and for
+// copies that overlap themselves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,8 +35,8 @@ int mismatches(const UCHAR* row, long width, const std::string& name) {
             for (long last = std::max(first, width - 17); last <= width; ++last) {
                 const long n = last - first;
                 std::vector<UCHAR> fast = backdrop_row(static_cast<size_t>(n) + 32), plain = fast;
-                plat_keyed_row(fast.data() + 16, row + first, n, key.lo, key.hi);
-                plat_keyed_row_plain(plain.data() + 16, row + first, n, key.lo, key.hi);
+                plat_keyed_copy(fast.data() + 16, 0, row + first, 0, n, 1, key.lo, key.hi);
+                plat_keyed_copy_plain(plain.data() + 16, 0, row + first, 0, n, 1, key.lo, key.hi);
                 if (fast != plain && ++wrong <= 3)
                     ADD_FAILURE() << name << ": pixels " << first << ".." << last << ", key " << int(key.lo) << ".."
                                   << int(key.hi);
@@ -63,14 +64,30 @@ TEST(KeyedRow, MatchesThePlainLoopOnEveryRowOfEveryPicture) {
 TEST(KeyedRow, ACopyOntoItselfLeavesTheRowAsItWas) {
     std::vector<UCHAR> row = backdrop_row(100);
     const std::vector<UCHAR> before = row;
-    plat_keyed_row(row.data(), row.data(), 100, 0, 0);
+    plat_keyed_copy(row.data(), 0, row.data(), 0, 100, 1, 0, 0);
     EXPECT_EQ(row, before);
 }
 
-TEST(KeyedRow, OverlappingRowsCopyAsThePlainLoopDoes) {
-    std::vector<UCHAR> fast = backdrop_row(100), plain = fast;
-    plat_keyed_row(fast.data() + 5, fast.data(), 90, 0, 0);
-    plat_keyed_row_plain(plain.data() + 5, plain.data(), 90, 0, 0);
+TEST(KeyedRow, OverlappingCopiesGoAsThePlainLoopGoes) {
+    struct Shift {
+        long by, pitch, rows;
+    };
+    // Along a row, and down a surface of rows 40 apart.
+    for (const Shift shift : {Shift{5, 0, 1}, Shift{40, 40, 4}, Shift{43, 40, 4}}) {
+        std::vector<UCHAR> fast = backdrop_row(300), plain = fast;
+        plat_keyed_copy(fast.data() + shift.by, shift.pitch, fast.data(), shift.pitch, 30, shift.rows, 0, 0);
+        plat_keyed_copy_plain(plain.data() + shift.by, shift.pitch, plain.data(), shift.pitch, 30, shift.rows, 0, 0);
+        EXPECT_EQ(fast, plain) << shift.by;
+    }
+}
+
+TEST(KeyedRow, ARectangleIsItsRowsEachCopied) {
+    std::vector<UCHAR> sheet(24 * 9);
+    for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<UCHAR>(i % 7 == 0 ? 0 : i * 13);
+    std::vector<UCHAR> fast = backdrop_row(50 * 12), plain = fast;
+    plat_keyed_copy(fast.data() + 53, 50, sheet.data() + 2, 24, 21, 9, 0, 0);
+    for (long y = 0; y < 9; ++y)
+        plat_keyed_copy_plain(plain.data() + 53 + y * 50, 0, sheet.data() + 2 + y * 24, 0, 21, 1, 0, 0);
     EXPECT_EQ(fast, plain);
 }
 
