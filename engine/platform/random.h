@@ -60,3 +60,41 @@ inline void plat_srand(unsigned seed) { plat_random_detail::state = plat_random_
 inline int plat_rand() { return static_cast<int>(plat_random_detail::next(plat_random_detail::state)); }
 
 constexpr int PLAT_RAND_MAX = 2147483647;
+
+namespace plat_random_detail {
+
+// The words of the sequence laid out in a line, the ring's 31 first (oldest first), then
+// each new one: word m is word m - 31 plus word m - 3. Written out once more, that is word
+// m - 31 plus m - 34 plus m - 6, and with every lag at least four, four words at a time.
+constexpr int FILL_MAX = 2048;
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline Words4 words4(const std::uint32_t* p) {
+    Words4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace plat_random_detail
+
+// The next n (at most 2048) raw words of the sequence, as n calls of plat_rand() draw them
+// but before its halving: plat_rand() gives word >> 1. For loops that draw by the thousand.
+inline void plat_rand_words(std::uint32_t* out, int n) {
+    using namespace plat_random_detail;
+    if (n <= 0) return;
+    if (n > FILL_MAX) n = FILL_MAX;
+    State& s = state;
+    std::uint32_t line[DEGREE + FILL_MAX + 4];
+    for (int k = 0; k < DEGREE; ++k) line[k] = s.words[(s.front + k) % DEGREE];
+    int m = DEGREE;
+    for (; m < DEGREE + SEPARATION && m < DEGREE + n; ++m) line[m] = line[m - DEGREE] + line[m - SEPARATION];
+    for (; m < DEGREE + n; m += 4) {
+        const Words4 v =
+            words4(line + m - DEGREE) + words4(line + m - DEGREE - SEPARATION) + words4(line + m - 2 * SEPARATION);
+        __builtin_memcpy(line + m, &v, sizeof v);
+    }
+    __builtin_memcpy(out, line + DEGREE, sizeof(std::uint32_t) * static_cast<unsigned>(n));
+    s.front = (s.front + n) % DEGREE;
+    s.rear = (s.rear + n) % DEGREE;
+    for (int k = 0; k < DEGREE; ++k) s.words[(s.front + k) % DEGREE] = line[n + k];
+}

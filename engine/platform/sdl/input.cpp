@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "engine/platform/backend.h"
 #include "engine/platform/sdl/sdl_input.h"
@@ -237,12 +238,22 @@ bool joystick_attached(void* handle) {
 
 void update_joysticks() { SDL_JoystickUpdate(); }
 
+// The blocking screens read the keyboard at every poll: the translation is redone only when
+// SDL's key state has changed since the last read.
+std::vector<Uint8> last_held;
+UCHAR last_keys[256];
+
 void read_keyboard(UCHAR* keys) {
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
-    std::memset(keys, 0, 256);
-    for (const KeyCode& k : key_codes)
-        if (k.scancode < count && held[k.scancode]) keys[k.dik] = 0x80;
+    const auto n = held ? static_cast<size_t>(std::max(count, 0)) : 0;
+    if (last_held.size() != n || (n > 0 && std::memcmp(last_held.data(), held, n) != 0)) {
+        last_held.assign(held, held + n);  // empty when there is no state at all
+        std::memset(last_keys, 0, sizeof last_keys);
+        for (const KeyCode& k : key_codes)
+            if (k.scancode < count && held[k.scancode]) last_keys[k.dik] = 0x80;
+    }
+    std::memcpy(keys, last_keys, sizeof last_keys);
 }
 
 void read_mouse(DIMOUSESTATE* mouse) {
