@@ -16,6 +16,7 @@
 #endif
 
 #include "engine/display/display.h"
+#include "engine/platform/hooks.h"
 #include "engine/platform/test_support.h"
 
 namespace {
@@ -28,6 +29,8 @@ void display_up() {
     options.windowed = true;
     plat_init(options);
     DD_Init(640, 480, 8);
+    // The test support's copy of each page shown is no part of a present.
+    plat_set_present_observer(nullptr);
     // Something other than a flat colour, so the conversion does real lookups.
     UCHAR* p = DD_Lock_Primary_Surface();
     for (int y = 0; y < 480; ++y)
@@ -47,6 +50,7 @@ void display_up() {
 #if defined(__x86_64__)
 [[gnu::noinline, gnu::target("avx2")]] void present_floor_avx2(const Uint32* from, Uint32* to, size_t n) {
     size_t i = 0;
+#pragma GCC unroll 4
     for (; i + 8 <= n; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
                             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));

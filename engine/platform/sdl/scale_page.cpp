@@ -1,6 +1,6 @@
 // The picture at a whole-number scale. A frame shown at 2x writes 1.2 million pixels: the
 // common scales get loops with k fixed at compile time, writing a pixel's copies across a
-// row two at a time from a table of pixel pairs; 2x, the usual window, gathers eight
+// row two at a time from a table of pixel pairs; 1x and 2x (the usual window) gather eight
 // colours at once where the processor can.
 #include "engine/platform/sdl/scale_page.h"
 
@@ -79,6 +79,22 @@ void scale_fixed(const ScaleSource& page, const std::uint32_t colours[256], std:
     }
 }
 
+// 1x with AVX2: eight colours gathered and stored at once.
+[[gnu::target("avx2")]] void scale_1x_avx2(const ScaleSource& page, const std::uint32_t colours[256], std::uint8_t* out,
+                                           std::ptrdiff_t out_pitch) {
+    const auto* table = reinterpret_cast<const int*>(colours);
+    for (int y = 0; y < page.height; ++y) {
+        const std::uint8_t* src = page.pixels + static_cast<std::ptrdiff_t>(y) * page.pitch;
+        auto* row = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * out_pitch);
+        int x = 0;
+        for (; x + 8 <= page.width; x += 8) {
+            const __m256i index = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + x)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_i32gather_epi32(table, index, 4));
+        }
+        for (; x < page.width; ++x) row[x] = colours[src[x]];
+    }
+}
+
 bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
@@ -108,6 +124,9 @@ void scale_page(const ScaleSource& page, const std::uint32_t colours[256], void*
     auto* base = static_cast<std::uint8_t*>(out);
     switch (k) {
         case 1:
+#if SCALE_PAGE_AVX2
+            if (has_avx2()) return scale_1x_avx2(page, colours, base, out_pitch);
+#endif
             return scale_fixed<1>(page, colours, base, out_pitch);
         case 2:
 #if SCALE_PAGE_AVX2
