@@ -7,7 +7,9 @@
 #include <cstring>
 #include <new>
 #include <vector>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -289,6 +291,32 @@ void keyed_row(const KeyTest& key, UCHAR* dest, const UCHAR* src, long n) {
     }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KEYED_COPY_AVX2 1
+
+// Rows of 32 pixels and more, 32 at a time where the processor has AVX2.
+[[gnu::target("avx2")]] void keyed_copy_avx2(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src,
+                                             long src_pitch, long width, long rows) {
+    const __m256i low = _mm256_broadcastsi128_si256(key.low), span = _mm256_broadcastsi128_si256(key.span);
+    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+        for (long i = 0;; i += 32) {
+            if (i + 32 > width) i = width - 32;  // the last block overlaps the one before
+            auto* d = reinterpret_cast<__m256i*>(dest + i);
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i shifted = _mm256_sub_epi8(c, low);
+            const __m256i keyed = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, span), shifted);
+            _mm256_storeu_si256(d, _mm256_blendv_epi8(c, _mm256_loadu_si256(d), keyed));
+            if (i + 32 >= width) break;
+        }
+    }
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 }  // namespace
 #endif
 
@@ -302,6 +330,9 @@ void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pi
         return plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
     }
     const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
+#if KEYED_COPY_AVX2
+    if (width >= 32 && has_avx2()) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
+#endif
     for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) keyed_row(key, dest, src, width);
 #else
     plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);

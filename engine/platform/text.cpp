@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 #include "engine/platform/display_internal.h"
 #include "engine/platform/font.h"
@@ -27,13 +28,39 @@ UCHAR nearest_index(const DDPalette& pal, DWORD rgb) {
     return static_cast<UCHAR>(best);
 }
 
+// The game writes its few text colours over and over under one palette: the answers are
+// kept with the palette they came from, and found again at the cost of comparing it.
+struct NearestCache {
+    DDPalette palette{};
+    bool valid = false;
+    int count = 0;
+    DWORD rgb[8] = {};
+    UCHAR index[8] = {};
+};
+
+UCHAR nearest_index_cached(const DDPalette& pal, DWORD rgb) {
+    static NearestCache cache;
+    if (!cache.valid || std::memcmp(&cache.palette, &pal, sizeof pal) != 0) {
+        cache.palette = pal;
+        cache.valid = true;
+        cache.count = 0;
+    }
+    for (int i = 0; i < cache.count; ++i)
+        if (cache.rgb[i] == rgb) return cache.index[i];
+    const UCHAR index = nearest_index(pal, rgb);
+    const int slot = cache.count < 8 ? cache.count++ : static_cast<int>(rgb % 8);
+    cache.rgb[slot] = rgb;
+    cache.index[slot] = index;
+    return index;
+}
+
 }  // namespace
 
 bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
     if (!dc || !dc->surface || !text) return false;
     if (!*text) return true;
     DDSurface& target = *dc->surface;
-    const UCHAR index = nearest_index(*plat_palette_for(&target), dc->text_rgb);
+    const UCHAR index = nearest_index_cached(*plat_palette_for(&target), dc->text_rgb);
     // Only the rows of the cell that are on the surface; wide arithmetic, as x and y may be
     // anywhere.
     const long long top = y;
