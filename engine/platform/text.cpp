@@ -2,8 +2,10 @@
 // exactly one palette index, and no font file or library is needed, so a page shows the same
 // text on every machine.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/platform/display_internal.h"
@@ -27,6 +29,16 @@ UCHAR nearest_index(const DDPalette& pal, DWORD rgb) {
     }
     return static_cast<UCHAR>(best);
 }
+
+// A glyph row's ink bits as bytes: 0xFF in byte x where bit x is set.
+constexpr std::array<std::uint64_t, 256> ink_bytes() {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned x = 0; x < 8; ++x)
+            if (bits & (1u << x)) table[bits] |= std::uint64_t{0xFF} << (8 * x);
+    return table;
+}
+constexpr std::array<std::uint64_t, 256> INK_BYTES = ink_bytes();
 
 // The game writes its few text colours over and over under one palette: the answers are
 // kept with the palette they came from, and found again at the cost of comparing it.
@@ -66,10 +78,26 @@ bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
     const long long top = y;
     const int first_row = static_cast<int>(std::clamp<long long>(-top, 0, plat_font::CELL_HEIGHT));
     const int end_row = static_cast<int>(std::clamp<long long>(target.height - top, 0, plat_font::CELL_HEIGHT));
+    const std::uint64_t ink = index * 0x0101010101010101ull;
     long long left = x;
     for (const char* c = text; *c && left < target.width; ++c) {
         const plat_font::Glyph& g = plat_font::glyph(static_cast<unsigned char>(*c));
-        if (left + plat_font::GLYPH_WIDTH > 0) {
+        if (std::endian::native == std::endian::little && left >= 0 && left + 8 <= target.pitch &&
+            left + plat_font::GLYPH_WIDTH <= target.width) {
+            // The whole glyph on the surface: each row's ink written as one 8-byte word.
+            for (int row = first_row; row < end_row; ++row) {
+                if (!g.rows[row]) continue;
+                UCHAR* at = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch + left;
+                const std::uint64_t mask = INK_BYTES[g.rows[row]];
+                std::uint64_t old;
+                std::memcpy(&old, at, 8);
+                const std::uint64_t now = (old & ~mask) | (ink & mask);
+                if (now != old) {
+                    std::memcpy(at, &now, 8);
+                    dc->changed = true;
+                }
+            }
+        } else if (left + plat_font::GLYPH_WIDTH > 0) {
             for (int row = first_row; row < end_row; ++row) {
                 UCHAR* line = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch;
                 for (unsigned b = g.rows[row]; b; b &= b - 1) {  // the ink pixels only
