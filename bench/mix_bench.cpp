@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 #include "engine/sound/sound.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #endif
 
 #include "engine/display/display.h"
-#include "engine/platform/hooks.h"
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/hooks.h"
+#include "engine/platform/testing/test_support.h"
 
 namespace {
 
