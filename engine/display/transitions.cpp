@@ -2,7 +2,9 @@
 // screen change, by fading the palette or by painting the locked page over with colour 0.
 #include <algorithm>
 #include <cstdint>
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -140,6 +142,53 @@ void dissolve_run_640x480(UCHAR* vbuffer, int lpitch, const std::uint32_t* draws
 }
 #endif
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define DISSOLVE_AVX2 1
+
+// The same eight pixels at a time, where the processor has AVX2. Within each half the rows
+// and columns are picked out alike, so each pixel keeps its own pair; the order the pixels
+// are painted in does not matter, as every one is painted black.
+[[gnu::target("avx2")]] void dissolve_run_640x480_avx2(UCHAR* vbuffer, int lpitch, const std::uint32_t* draws,
+                                                       int count) {
+    const __m256i weights = _mm256_set1_epi32(lpitch | (1 << 16));
+    const __m256i digit = _mm256_set1_epi32(4095);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 a = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(draws + 2 * i)));
+        const __m256 b = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(draws + 2 * i + 8)));
+        const __m256i rows =
+            _mm256_srli_epi32(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 1);
+        const __m256i cols =
+            _mm256_srli_epi32(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 1);
+        // By 480, as remainder_480.
+        const __m256i qr = _mm256_srli_epi32(rows, 5);
+        __m256i sum = _mm256_add_epi32(_mm256_and_si256(qr, digit), _mm256_and_si256(_mm256_srli_epi32(qr, 12), digit));
+        sum = _mm256_add_epi32(sum, _mm256_srli_epi32(qr, 24));
+        const __m256i fifteens = _mm256_srli_epi32(_mm256_mulhi_epu16(sum, _mm256_set1_epi32(0x8889)), 3);
+        const __m256i row = _mm256_or_si256(
+            _mm256_slli_epi32(_mm256_sub_epi32(sum, _mm256_mullo_epi16(fifteens, _mm256_set1_epi32(15))), 5),
+            _mm256_and_si256(rows, _mm256_set1_epi32(31)));
+        // By 640, as remainder_640.
+        const __m256i qc = _mm256_srli_epi32(cols, 7);
+        const __m256i sc = _mm256_add_epi32(_mm256_and_si256(qc, digit), _mm256_srli_epi32(qc, 12));
+        const __m256i fives = _mm256_srli_epi32(_mm256_mulhi_epu16(sc, _mm256_set1_epi32(0xCCCD)), 2);
+        const __m256i col =
+            _mm256_or_si256(_mm256_slli_epi32(_mm256_sub_epi32(sc, _mm256_mullo_epi16(fives, _mm256_set1_epi32(5))), 7),
+                            _mm256_and_si256(cols, _mm256_set1_epi32(127)));
+        alignas(32) std::int32_t place[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(place),
+                           _mm256_madd_epi16(_mm256_or_si256(row, _mm256_slli_epi32(col, 16)), weights));
+        for (const std::int32_t at : place) vbuffer[at] = 0;
+    }
+    dissolve_run_640x480(vbuffer, lpitch, draws + 2 * i, count - i);
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
 // Pixel n takes the next two draws and is painted; the waiting point follows each pixel
 // whose number is a multiple of the spacing (the first among them). So the pixels go in
 // runs that end at those numbers, each run's draws taken at once.
@@ -153,7 +202,15 @@ bool dissolve_in_runs(UCHAR* vbuffer, int lpitch) {
             pixels, (n + PIXELS_BETWEEN_WAIT_POINTS - 1) / PIXELS_BETWEEN_WAIT_POINTS * PIXELS_BETWEEN_WAIT_POINTS);
         const auto count = static_cast<int>(end - n + 1);
         plat_rand_words(draws, 2 * count);
+#if DISSOLVE_AVX2
+        if (has_avx2()) {
+            dissolve_run_640x480_avx2(vbuffer, lpitch, draws, count);
+        } else {
+            dissolve_run_640x480(vbuffer, lpitch, draws, count);
+        }
+#else
         dissolve_run_640x480(vbuffer, lpitch, draws, count);
+#endif
         if (end % PIXELS_BETWEEN_WAIT_POINTS == 0) plat_wait_point();
         n = end + 1;
     }
