@@ -196,12 +196,12 @@ bool dissolve_in_runs(UCHAR* vbuffer, int lpitch) {
 #if defined(__SSE2__)
     if (screen_width != 640 || screen_height != 480 || lpitch <= 0 || lpitch > 32767) return false;
     const long long pixels = 4LL * 640 * 480;
-    std::uint32_t draws[2 * PIXELS_BETWEEN_WAIT_POINTS];
+    std::uint32_t line[2 * PIXELS_BETWEEN_WAIT_POINTS + PLAT_RAND_WORDS_ROOM];
     for (long long n = 0; n <= pixels;) {
         const long long end = std::min(
             pixels, (n + PIXELS_BETWEEN_WAIT_POINTS - 1) / PIXELS_BETWEEN_WAIT_POINTS * PIXELS_BETWEEN_WAIT_POINTS);
         const auto count = static_cast<int>(end - n + 1);
-        plat_rand_words(draws, 2 * count);
+        const std::uint32_t* draws = plat_rand_words(line, 2 * count);
 #if DISSOLVE_AVX2
         if (has_avx2()) {
             dissolve_run_640x480_avx2(vbuffer, lpitch, draws, count);

@@ -81,9 +81,9 @@ TEST(Random, WordsByTheThousandAreTheNumbersOneAtATime) {
     for (int i = 0; i < 40000; ++i) one_at_a_time.push_back(plat_rand());
     plat_srand(4242);
     std::vector<int> mixed;
-    std::uint32_t words[2048];
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 30, 31, 32, 33, 34, 35, 37, 2048, 999, 2047, 9, 2048}) {
-        plat_rand_words(words, n);
+    std::vector<std::uint32_t> line(2048 + PLAT_RAND_WORDS_ROOM);
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 30, 31, 32, 33, 34, 35, 37, 2048, 999, 2047, 9, 2048, 0}) {
+        const std::uint32_t* words = plat_rand_words(line.data(), n);
         for (int i = 0; i < n; ++i) mixed.push_back(static_cast<int>(words[i] >> 1));
         mixed.push_back(plat_rand());
     }
