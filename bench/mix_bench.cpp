@@ -1,12 +1,17 @@
 // The mixer's cost: one second of output with 42 voices playing (every sound the game
-// loads), rendered in device-sized buffers of 512 frames.
+// loads), rendered in device-sized buffers of 512 frames; against its floor, the same
+// voices' 16-bit samples summed; and a second of silence.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/platform/testing/test_support.h"
 #include "engine/sound/sound.h"
@@ -56,7 +61,68 @@ void BM_MixOneSecond42Voices(benchmark::State& state) {
         Set_Sound_Pan(id, (id * 37 % 201) * 10 - 1000);
         Set_Sound_Freq(id, 8000 + id * 331);  // resampled, never a whole ratio
         Set_Sound_Volume(id, 60 + id % 40);
-        Play_Sound(id, DSBPLAY_LOOPING, 0, 0, 0);
+        Play_Sound(id, 0, 0, 0, 0);
+    }
+    std::vector<int16_t> out(2 * BUFFER_FRAMES);
+    for (auto _ : state) {
+        for (int done = 0; done < RATE; done += BUFFER_FRAMES) {
+            plat_audio_mix(out.data(), std::min(BUFFER_FRAMES, RATE - done));
+            benchmark::DoNotOptimize(out.data());
+            // As the game plays them: one-shots, each started again once it has ended.
+            for (int id = 0; id < VOICES; ++id)
+                if (Status_Sound(id) == 0) Play_Sound(id, 0, 0, 0, 0);
+        }
+    }
+    state.counters["voices"] = VOICES;
+    DSound_Shutdown();
+}
+BENCHMARK(BM_MixOneSecond42Voices)->Unit(benchmark::kMillisecond);
+
+// The floor of a voice-second: a second of 16-bit stereo already at the device rate added
+// into a 32-bit accumulator, in the same buffers. Never inlined: bench/callgrind_mix picks
+// out its calls by name.
+[[gnu::noinline]] void mix_floor(const std::vector<std::vector<int16_t>>& voices, int32_t* acc, int16_t* out,
+                                 int frames, int offset) {
+    std::fill(acc, acc + 2 * frames, 0);
+    for (const auto& v : voices) {
+        const int16_t* in = v.data() + 2 * offset;
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 8 <= 2 * frames; i += 8) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            auto* a = reinterpret_cast<__m128i*>(acc + i);
+            _mm_storeu_si128(a, _mm_add_epi32(_mm_loadu_si128(a), _mm_srai_epi32(_mm_unpacklo_epi16(s, s), 16)));
+            _mm_storeu_si128(a + 1,
+                             _mm_add_epi32(_mm_loadu_si128(a + 1), _mm_srai_epi32(_mm_unpackhi_epi16(s, s), 16)));
+        }
+#endif
+        for (; i < 2 * frames; ++i) acc[i] += in[i];
+    }
+    for (int i = 0; i < 2 * frames; ++i) out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+}
+
+void BM_MixFloor42Voices(benchmark::State& state) {
+    std::vector<std::vector<int16_t>> voices(VOICES, std::vector<int16_t>(2 * RATE));
+    for (int v = 0; v < VOICES; ++v)
+        for (int i = 0; i < 2 * RATE; ++i) voices[v][i] = static_cast<int16_t>((i * 37 + v * 101) % 2000 - 1000);
+    std::vector<int32_t> acc(2 * BUFFER_FRAMES);
+    std::vector<int16_t> out(2 * BUFFER_FRAMES);
+    for (auto _ : state) {
+        for (int done = 0; done < RATE; done += BUFFER_FRAMES) {
+            mix_floor(voices, acc.data(), out.data(), std::min(BUFFER_FRAMES, RATE - done), done);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+}
+BENCHMARK(BM_MixFloor42Voices)->Unit(benchmark::kMillisecond);
+
+// A second with nothing playing: the device still asks for its buffers.
+void BM_MixOneSecondSilence(benchmark::State& state) {
+    plat_test_headless();
+    plat_test_sound_offline(RATE);
+    if (DSound_Init() != 1) {
+        state.SkipWithError("no sound device");
+        return;
     }
     std::vector<int16_t> out(2 * BUFFER_FRAMES);
     for (auto _ : state) {
@@ -65,9 +131,8 @@ void BM_MixOneSecond42Voices(benchmark::State& state) {
             benchmark::DoNotOptimize(out.data());
         }
     }
-    state.counters["voices"] = VOICES;
     DSound_Shutdown();
 }
-BENCHMARK(BM_MixOneSecond42Voices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixOneSecondSilence)->Unit(benchmark::kMillisecond);
 
 }  // namespace

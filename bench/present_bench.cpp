@@ -11,8 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "engine/display/display.h"
+#include "engine/platform/testing/hooks.h"
 #include "engine/platform/testing/test_support.h"
 
 namespace {
@@ -25,17 +29,45 @@ void display_up() {
     options.windowed = true;
     plat_init(options);
     DD_Init(640, 480, 8);
+    // The test support's copy of each page shown is no part of a present.
+    plat_set_present_observer(nullptr);
     // Something other than a flat colour, so the conversion does real lookups.
     UCHAR* p = DD_Lock_Primary_Surface();
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) p[y * primary_lpitch + x] = static_cast<UCHAR>(x ^ y);
     DD_Unlock_Primary_Surface();
+    // The back page differs from it in every row, for the presents that flip the two.
+    UCHAR* b = DD_Lock_Back_Surface();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) b[y * back_lpitch + x] = static_cast<UCHAR>((x ^ y) + 1);
+    DD_Unlock_Back_Surface();
     up = true;
 }
 
-// Reports the present against the same run's floor: the window's picture written once, a
-// 32-bit copy of as many pixels as the present puts on the screen.
-void BM_PresentFrontPage(benchmark::State& state) {
+// The floor of a present: the window's picture written once, a 32-bit copy of as many
+// pixels as the present puts on the screen, 32 bytes at a time where the processor can.
+// Never inlined: bench/callgrind_present picks out its calls by name.
+#if defined(__x86_64__)
+[[gnu::noinline, gnu::target("avx2")]] void present_floor_avx2(const Uint32* from, Uint32* to, size_t n) {
+    size_t i = 0;
+#pragma GCC unroll 4
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    for (; i < n; ++i) to[i] = from[i];
+}
+#endif
+[[gnu::noinline]] void present_floor(const Uint32* from, Uint32* to, size_t n) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) return present_floor_avx2(from, to, n);
+#endif
+    std::memcpy(to, from, n * 4);
+}
+
+// Each present against the same run's floor. What is shown each time is set by change():
+// the whole page new (the other page flipped in), nothing, or a banner's rows.
+template <typename Change>
+void present_against_floor(benchmark::State& state, Change change) {
     display_up();
     int w = 640, h = 480;
     if (SDL_Window* window = SDL_GetWindowFromID(1)) SDL_GetWindowSize(window, &w, &h);
@@ -43,10 +75,11 @@ void BM_PresentFrontPage(benchmark::State& state) {
     std::vector<Uint32> picture(640 * 480 * k * k, 0x123456), copy(picture.size());
     double present_seconds = 0, floor_seconds = 0;
     for (auto _ : state) {
+        change();
         const auto t0 = std::chrono::steady_clock::now();
         plat_present_now();
         const auto t1 = std::chrono::steady_clock::now();
-        std::memcpy(copy.data(), picture.data(), picture.size() * 4);
+        present_floor(picture.data(), copy.data(), picture.size());
         benchmark::DoNotOptimize(copy.data());
         const auto t2 = std::chrono::steady_clock::now();
         present_seconds += std::chrono::duration<double>(t1 - t0).count();
@@ -56,7 +89,28 @@ void BM_PresentFrontPage(benchmark::State& state) {
     state.counters["floor_us"] = floor_seconds / static_cast<double>(state.iterations()) * 1e6;
     state.counters["per_floor"] = floor_seconds > 0 ? present_seconds / floor_seconds : 0;
 }
+
+// Every row new at every present: the two pages differ everywhere, and each present shows
+// the other.
+void BM_PresentFrontPage(benchmark::State& state) {
+    present_against_floor(state, [] { DD_Flip(); });
+}
 BENCHMARK(BM_PresentFrontPage)->Unit(benchmark::kMicrosecond);
+
+// The page as it was: nothing to convert or hand over.
+void BM_PresentUnchanged(benchmark::State& state) {
+    present_against_floor(state, [] {});
+}
+BENCHMARK(BM_PresentUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The paused screen: a banner redrawn in the next colour, the rest of the page as it was.
+void BM_PresentBanner(benchmark::State& state) {
+    static int colour = 0;
+    present_against_floor(state, [] {
+        Draw_Text_GDI("< <   G A M E   P A U S E D   > >", 220, 200, 64 + (colour++ & 15), lpddsprimary);
+    });
+}
+BENCHMARK(BM_PresentBanner)->Unit(benchmark::kMicrosecond);
 
 void BM_FlipAndPresent(benchmark::State& state) {
     display_up();

@@ -1,6 +1,10 @@
 // The floor of a replayed frame: what any frame of a timed replay costs whatever the game
 // does, a whole page copied into the back page and flipped, the flip fingerprinting the page
 // shown. A benchmark sets it up once and holds a replay's figures against that many floors.
+// Both pieces at their best: the copy is the C library's vector copy, a row at a time as
+// the game's backdrop is drawn (one copy of the whole page would be the processor's string
+// copy, which an instruction counter counts once per byte); the fingerprint keeps its four
+// lanes in registers, unrolled, about 9.5 instructions per 32 bytes.
 #pragma once
 
 #include <unistd.h>

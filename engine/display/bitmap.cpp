@@ -233,16 +233,16 @@ int Draw_Bitmap(BITMAP_IMAGE_PTR source_bitmap, UCHAR* dest_buffer, int lpitch, 
     const long long bottom = std::min<long long>(static_cast<long long>(image.y) + image.height - 1, max_clip_y);
     if (left > right || top > bottom) return 1;
     const size_t run = static_cast<size_t>(right - left + 1);
-    for (long long y = top; y <= bottom; ++y) {
-        const UCHAR* src = image.buffer + (y - image.y) * image.width + (left - image.x);
-        UCHAR* dest = dest_buffer + y * lpitch + left;
-        if (!transparent) {
-            std::memcpy(dest, src, run);
-        } else {
-            for (size_t i = 0; i < run; ++i)
-                if (src[i]) dest[i] = src[i];
-        }
+    const UCHAR* src = image.buffer + (top - image.y) * image.width + (left - image.x);
+    UCHAR* dest = dest_buffer + top * lpitch + left;
+    // The backdrop is drawn at every frame: the rows' own bookkeeping is kept to a minimum.
+    if (!transparent) {
+        for (long long y = top; y <= bottom; ++y, src += image.width, dest += lpitch) std::memcpy(dest, src, run);
+        return 1;
     }
+    for (long long y = top; y <= bottom; ++y, src += image.width, dest += lpitch)
+        for (size_t i = 0; i < run; ++i)
+            if (src[i]) dest[i] = src[i];
     return 1;
 }
 

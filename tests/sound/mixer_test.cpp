@@ -186,6 +186,69 @@ TEST_F(SoundMixer, LoudOverlapsAreHeldAtFullScaleInsteadOfWrapping) {
     }
 }
 
+// One scripted take: copies of a sound at their own rates, volumes and pans, restarted,
+// retuned and moved while they play, mixed in buffers of odd sizes.
+class RenderedMixer : public SoundTest {
+protected:
+    std::vector<int16_t> take(int rate, bool rendering) {
+        DSound_Shutdown();
+        plat_test_sound_offline(rate);
+        plat_test_sound_rendering(rendering);
+        EXPECT_EQ(DSound_Init(), 1);
+        Bytes samples(997);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<UCHAR>((i * 7919 + i * i * 31) >> 3);
+        const int master = load_voc(samples);
+        for (int i = 0; i < 5; ++i) Replicate_Sound(master);
+        const int freqs[] = {11025, 8000, 22050, 30011, 11025, 4999};
+        for (int id = 0; id < 6; ++id) {
+            Set_Sound_Freq(id, freqs[id]);
+            Set_Sound_Volume(id, 55 + id * 9);
+            Set_Sound_Pan(id, id * 330 - 900);
+            Play_Sound(id, 0, 0, 0, 0);
+        }
+        std::vector<int16_t> out;
+        for (int step = 0; step < 24; ++step) {
+            if (step == 3) Set_Sound_Freq(1, 12345);   // off the rendering's grid from here on
+            if (step == 5) Play_Sound(4, 0, 0, 0, 0);  // from the start again
+            if (step == 7) plat_sound_buffer_set_position(sound_fx[5].dsbuffer, 100);
+            if (step == 9) Play_Sound(1, 0, 0, 0, 0);  // back on the grid at its new rate
+            const std::vector<int16_t> part = mix(173 + step * 31);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        plat_test_sound_rendering(true);
+        return out;
+    }
+};
+
+TEST_F(RenderedMixer, SoundsMixExactlyAsInterpolatingThemAsTheyPlay) {
+    for (int rate : {44100, 48000}) {
+        const std::vector<int16_t> interpolated = take(rate, false);
+        const std::vector<int16_t> rendered = take(rate, true);
+        ASSERT_EQ(rendered.size(), interpolated.size());
+        EXPECT_TRUE(rendered == interpolated) << rate;
+        EXPECT_GT(std::count_if(rendered.begin(), rendered.end(), [](int16_t v) { return std::abs(v) > 1000; }), 1000);
+    }
+}
+
+TEST_F(SoundMixer, NothingPlayingIsSilenceAndTheLimiterStillRecovers) {
+    plat_test_sound_headroom(true);
+    const int master = load_voc(constant_samples(4000, 250));
+    for (int i = 0; i < 5; ++i) Replicate_Sound(master);
+    for (int id = 0; id < 6; ++id) Play_Sound(id, 0, 0, 0, 0);
+    mix(2000);  // the limiter holds the overlap down
+    Stop_All_Sounds();
+    for (int16_t s : mix(700)) ASSERT_EQ(s, 0);
+    // After a silence many times the release, a sound alone comes back as on a fresh device.
+    mix(44100 * 2);
+    Play_Sound(0, 0, 0, 0, 0);
+    const auto after = mix(64);
+    DSound_Shutdown();
+    ASSERT_EQ(DSound_Init(), 1);
+    Play_Sound(load_voc(constant_samples(4000, 250)), 0, 0, 0, 0);
+    const auto fresh = mix(64);
+    for (size_t i = 0; i < fresh.size(); ++i) ASSERT_NEAR(after[i], fresh[i], 1) << i;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------

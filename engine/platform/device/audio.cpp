@@ -14,6 +14,9 @@
 #include <memory>
 #include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/platform_audio.h"
@@ -21,12 +24,21 @@
 
 namespace {
 
+// A sound resampled once for one cursor step, played from its start: the value the mixer's
+// interpolation gives at each output frame, so that mixing it is a multiply and an add.
+struct Rendered {
+    std::uint64_t step = 0;
+    std::vector<float> frames;
+};
+
 // Samples shared by a voice and all its duplicates.
 struct SampleData {
     std::unique_ptr<UCHAR[]> bytes;
     DWORD size = 0;
     bool locked = false;  // being written by the game: the mixer leaves it alone meanwhile
     const void* lock_ptr = nullptr;
+    // Resampled for the steps its voices play at; changed only under the device lock.
+    std::vector<std::shared_ptr<const Rendered>> rendered;
 };
 
 }  // namespace
@@ -46,6 +58,7 @@ struct DSBuffer {
     std::uint64_t step = 0;    // cursor advance per output frame
     float gain_left = 1.0f;
     float gain_right = 1.0f;
+    std::shared_ptr<const Rendered> rendered;  // the samples at this voice's step, if made
 };
 
 struct DSDevice {
@@ -71,6 +84,7 @@ constexpr float LIMIT = 26029.0f;
 constexpr float LIMITER_RELEASE_SECONDS = 0.08f;
 
 bool headroom_on = true;
+bool rendering_on = true;  // off: every voice interpolated as it plays (the tests' reference)
 int master_percent = PLAT_VOLUME_DEFAULT;
 bool master_muted = false;
 
@@ -112,17 +126,77 @@ void update_step(DSBuffer* b) {
     b->step = (static_cast<std::uint64_t>(b->frequency) << 32) / static_cast<std::uint64_t>(b->device->rate);
 }
 
+// The voice's value at a cursor: linear interpolation between the two samples around it
+// (past the last, the first again when looping, else the last held), as 16-bit scale.
+inline float sample_at(const UCHAR* data, DWORD size, bool looping, std::uint64_t cursor) {
+    const std::uint64_t index = cursor >> 32;
+    const float frac = static_cast<float>(cursor & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+    const int s0 = data[index] - 128;
+    const int s1 = index + 1 < size ? data[index + 1] - 128 : (looping ? data[0] - 128 : s0);
+    return (static_cast<float>(s0) + static_cast<float>(s1 - s0) * frac) * 256.0f;
+}
+
+// A rendered one-shot is this long at most (about 90 s at 48000): longer ones are
+// interpolated as they play.
+constexpr std::uint64_t MAX_RENDERED_FRAMES = 1u << 22;
+
+// The samples at every output frame of a one-shot played at step from its start.
+std::shared_ptr<const Rendered> render(const SampleData& s, std::uint64_t step) {
+    const std::uint64_t end = static_cast<std::uint64_t>(s.size) << 32;
+    const std::uint64_t n = (end + step - 1) / step;
+    if (n > MAX_RENDERED_FRAMES) return nullptr;
+    auto r = std::make_shared<Rendered>();
+    r->step = step;
+    r->frames.resize(n);
+    for (std::uint64_t i = 0; i < n; ++i) r->frames[i] = sample_at(s.bytes.get(), s.size, false, i * step);
+    return r;
+}
+
+// The fast way through a one-shot: rendered frames from a cursor on the rendering's grid,
+// the same sums as interpolating each frame. False when the voice cannot take it.
+bool mix_rendered(DSBuffer* b, float* acc, int frames) {
+    const Rendered* r = b->rendered.get();
+    if (!r || !rendering_on || b->looping || r->step != b->step || b->cursor % b->step != 0) return false;
+    const std::uint64_t first = b->cursor / b->step;
+    if (first >= r->frames.size()) return false;
+    const auto n =
+        static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), r->frames.size() - first));
+    const float* x = r->frames.data() + first;
+    const float gl = b->gain_left, gr = b->gain_right;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four frames at a time: each value doubled into left and right, the same products and
+    // sums as one at a time.
+    const __m128 gains = _mm_set_ps(gr, gl, gr, gl);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_loadu_ps(x + i);
+        float* a = acc + 2 * i;
+        _mm_storeu_ps(a, _mm_add_ps(_mm_loadu_ps(a), _mm_mul_ps(_mm_unpacklo_ps(v, v), gains)));
+        _mm_storeu_ps(a + 4, _mm_add_ps(_mm_loadu_ps(a + 4), _mm_mul_ps(_mm_unpackhi_ps(v, v), gains)));
+    }
+#endif
+    for (; i < n; ++i) {
+        acc[2 * i] += x[i] * gl;
+        acc[2 * i + 1] += x[i] * gr;
+    }
+    if (first + static_cast<std::uint64_t>(n) == r->frames.size()) {
+        // A one-shot stops by itself; the next play starts from the beginning.
+        b->playing = false;
+        b->cursor = 0;
+    } else {
+        b->cursor += static_cast<std::uint64_t>(n) * b->step;
+    }
+    return true;
+}
+
 void mix_voice(DSBuffer* b, float* acc, int frames) {
     const SampleData& s = *b->samples;
     if (!b->playing || s.locked) return;
+    if (mix_rendered(b, acc, frames)) return;
     const UCHAR* data = s.bytes.get();
     const std::uint64_t end = static_cast<std::uint64_t>(s.size) << 32;
     for (int i = 0; i < frames; ++i) {
-        const std::uint64_t index = b->cursor >> 32;
-        const float frac = static_cast<float>(b->cursor & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
-        const int s0 = data[index] - 128;
-        const int s1 = index + 1 < s.size ? data[index + 1] - 128 : (b->looping ? data[0] - 128 : s0);
-        const float x = (static_cast<float>(s0) + static_cast<float>(s1 - s0) * frac) * 256.0f;
+        const float x = sample_at(data, s.size, b->looping, b->cursor);
         acc[2 * i] += x * b->gain_left;
         acc[2 * i + 1] += x * b->gain_right;
         b->cursor += b->step;
@@ -170,7 +244,27 @@ void limit_and_store(DSDevice* ds, const float* acc, int16_t* out, int frames) {
     ds->limiter_gain = g;
 }
 
+bool any_playing(const DSDevice* ds) {
+    for (const DSBuffer* b : ds->voices)
+        if (b->playing && !b->samples->locked) return true;
+    return false;
+}
+
+// Nothing plays: the output is silence whatever the limiter's gain, which recovers as it
+// would over silent frames (until it stops changing, within a frame or a few seconds).
+void store_silence(DSDevice* ds, int16_t* out, int frames) {
+    std::fill(out, out + 2 * static_cast<size_t>(frames), int16_t{0});
+    float g = ds->limiter_gain;
+    for (int i = 0; i < frames; ++i) {
+        const float next = 1.0f > g ? g + (1.0f - g) * ds->limiter_release : 1.0f;
+        if (next == g) break;
+        g = next;
+    }
+    ds->limiter_gain = g;
+}
+
 void mix_device(DSDevice* ds, int16_t* out, int frames) {
+    if (!any_playing(ds)) return store_silence(ds, out, frames);
     float acc[2 * MIX_CHUNK];
     const float gain = master_gain();
     while (frames > 0) {
@@ -181,6 +275,36 @@ void mix_device(DSDevice* ds, int16_t* out, int frames) {
         limit_and_store(ds, acc, out, n);
         out += 2 * n;
         frames -= n;
+    }
+}
+
+// A sample buffer resampled for this many different steps at most; voices at any other
+// step interpolate as they play.
+constexpr size_t MAX_RENDERINGS = 64;
+
+// Brings a sample buffer's renderings in line with the steps its voices play at, rendering
+// again from scratch when the samples themselves changed. Runs on the game thread, the only
+// one that changes the voices or the samples: the work is done outside the device lock, and
+// only the hand-over takes it.
+void update_renderings(DSDevice* ds, const std::shared_ptr<SampleData>& s, bool samples_changed) {
+    std::vector<std::shared_ptr<const Rendered>> list;
+    for (const DSBuffer* b : ds->voices) {
+        if (b->samples != s || list.size() == MAX_RENDERINGS) continue;
+        if (std::any_of(list.begin(), list.end(), [&](const auto& r) { return r->step == b->step; })) continue;
+        std::shared_ptr<const Rendered> r;
+        if (!samples_changed)
+            for (const auto& old : s->rendered)
+                if (old->step == b->step) r = old;
+        if (!r) r = render(*s, b->step);
+        if (r) list.push_back(std::move(r));
+    }
+    DeviceLock lock(ds);
+    s->rendered = std::move(list);
+    for (DSBuffer* b : ds->voices) {
+        if (b->samples != s) continue;
+        b->rendered = nullptr;
+        for (const auto& r : s->rendered)
+            if (r->step == b->step) b->rendered = r;
     }
 }
 
@@ -282,6 +406,7 @@ bool plat_sound_buffer_duplicate(LPDIRECTSOUND ds, LPDIRECTSOUNDBUFFER source, L
     b->gain_left = source->gain_left;
     b->gain_right = source->gain_right;
     attach_voice(ds, b);
+    update_renderings(ds, b->samples, false);
     *out = b;
     return true;
 }
@@ -289,12 +414,14 @@ bool plat_sound_buffer_duplicate(LPDIRECTSOUND ds, LPDIRECTSOUNDBUFFER source, L
 void plat_sound_buffer_release(LPDIRECTSOUNDBUFFER buffer) {
     if (!buffer) return;
     DSDevice* ds = buffer->device;
+    const std::shared_ptr<SampleData> samples = buffer->samples;
     {
         DeviceLock lock(ds);
         auto& v = ds->voices;
         v.erase(std::remove(v.begin(), v.end(), buffer), v.end());
     }
     delete buffer;  // the samples go with the last voice that shares them
+    update_renderings(ds, samples, false);
 }
 
 bool plat_sound_buffer_lock(LPDIRECTSOUNDBUFFER buffer, DWORD offset, DWORD bytes, void** ptr1, DWORD* bytes1,
@@ -320,11 +447,14 @@ bool plat_sound_buffer_lock(LPDIRECTSOUNDBUFFER buffer, DWORD offset, DWORD byte
 
 bool plat_sound_buffer_unlock(LPDIRECTSOUNDBUFFER buffer, void* ptr1, DWORD, void*, DWORD) {
     if (!buffer || refused(PLAT_SOUND_UNLOCK)) return false;
-    DeviceLock lock(buffer->device);
     SampleData& s = *buffer->samples;
-    if (!s.locked || ptr1 != s.lock_ptr) return false;
-    s.locked = false;
-    s.lock_ptr = nullptr;
+    {
+        DeviceLock lock(buffer->device);
+        if (!s.locked || ptr1 != s.lock_ptr) return false;
+        s.locked = false;
+        s.lock_ptr = nullptr;
+    }
+    update_renderings(buffer->device, buffer->samples, true);
     return true;
 }
 
@@ -408,9 +538,12 @@ bool plat_sound_buffer_set_frequency(LPDIRECTSOUNDBUFFER buffer, DWORD frequency
     if (!buffer || !(buffer->caps & DSBCAPS_CTRLFREQUENCY)) return false;
     if (frequency == DSBFREQUENCY_ORIGINAL) frequency = buffer->format_rate;
     if (frequency < DSBFREQUENCY_MIN || frequency > DSBFREQUENCY_MAX) return false;
-    DeviceLock lock(buffer->device);
-    buffer->frequency = frequency;
-    update_step(buffer);
+    {
+        DeviceLock lock(buffer->device);
+        buffer->frequency = frequency;
+        update_step(buffer);
+    }
+    update_renderings(buffer->device, buffer->samples, false);
     return true;
 }
 
@@ -450,5 +583,9 @@ void plat_sound_set_offline_rate(int rate) { offline_rate = rate > 0 ? rate : 0;
 void plat_sound_set_headroom(bool on) {
     DeviceLock lock(device);
     headroom_on = on;
+}
+void plat_sound_set_rendering(bool on) {
+    DeviceLock lock(device);
+    rendering_on = on;
 }
 void plat_sound_set_refusal(bool (*refuse)(unsigned call)) { refusal = refuse; }

@@ -7,6 +7,11 @@
 #include <cstring>
 #include <new>
 #include <vector>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/device/display_internal.h"
@@ -243,6 +248,106 @@ bool plat_surface_fill(LPDIRECTDRAWSURFACE surface, const RECT* rect, UCHAR colo
     return true;
 }
 
+void plat_keyed_copy_plain(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows,
+                           UCHAR lo, UCHAR hi) {
+    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch)
+        for (long i = 0; i < width; ++i) {
+            const UCHAR c = src[i];
+            if (c < lo || c > hi) dest[i] = c;
+        }
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// A pixel c lies in the key's range when c - lo (wrapping) is at most hi - lo: those keep
+// the destination's pixel. Blending a block twice gives what blending it once gives, so the
+// last block of a row may overlap the one before it.
+struct KeyTest {
+    __m128i low, span;
+    UCHAR lo, hi;
+};
+
+inline __m128i blend(const KeyTest& key, __m128i c, __m128i d) {
+    const __m128i shifted = _mm_sub_epi8(c, key.low);
+    const __m128i keyed = _mm_cmpeq_epi8(_mm_min_epu8(shifted, key.span), shifted);
+    return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, c));
+}
+
+inline void blend16(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+    auto* d = reinterpret_cast<__m128i*>(dest);
+    _mm_storeu_si128(d, blend(key, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), _mm_loadu_si128(d)));
+}
+
+inline void blend8(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+    auto* d = reinterpret_cast<__m128i*>(dest);
+    _mm_storel_epi64(d, blend(key, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), _mm_loadl_epi64(d)));
+}
+
+void keyed_row(const KeyTest& key, UCHAR* dest, const UCHAR* src, long n) {
+    if (n >= 16) {
+        long i = 0;
+        for (; i + 16 <= n; i += 16) blend16(key, dest + i, src + i);
+        if (i < n) blend16(key, dest + n - 16, src + n - 16);
+    } else if (n >= 8) {
+        blend8(key, dest, src);
+        blend8(key, dest + n - 8, src + n - 8);
+    } else {
+        for (long i = 0; i < n; ++i) {
+            const UCHAR c = src[i];
+            if (c < key.lo || c > key.hi) dest[i] = c;
+        }
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KEYED_COPY_AVX2 1
+
+// Rows of 32 pixels and more, 32 at a time where the processor has AVX2.
+[[gnu::target("avx2")]] void keyed_copy_avx2(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src,
+                                             long src_pitch, long width, long rows) {
+    const __m256i low = _mm256_broadcastsi128_si256(key.low), span = _mm256_broadcastsi128_si256(key.span);
+    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+        for (long i = 0;; i += 32) {
+            if (i + 32 > width) i = width - 32;  // the last block overlaps the one before
+            auto* d = reinterpret_cast<__m256i*>(dest + i);
+            const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+            const __m256i shifted = _mm256_sub_epi8(c, low);
+            const __m256i keyed = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, span), shifted);
+            _mm256_storeu_si256(d, _mm256_blendv_epi8(c, _mm256_loadu_si256(d), keyed));
+            if (i + 32 >= width) break;
+        }
+    }
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+#endif
+
+}  // namespace
+#endif
+
+void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows, UCHAR lo,
+                     UCHAR hi) {
+#if defined(__SSE2__)
+    // Rows that overlap one another (a copy within one surface) keep the plain loop's order.
+    const UCHAR* src_end = src + (rows - 1) * src_pitch + width;
+    const UCHAR* dest_end = dest + (rows - 1) * dest_pitch + width;
+    if (rows > 0 && width > 0 && !(dest_end <= src || src_end <= dest)) {
+        return plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
+    }
+    const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
+#if KEYED_COPY_AVX2
+    if (width >= 32 && has_avx2()) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
+#endif
+    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) keyed_row(key, dest, src, width);
+#else
+    plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
+#endif
+}
+
 namespace {
 
 // Copies the part of dest rectangle d (mapped from source rectangle s) that lies in clip.
@@ -254,6 +359,14 @@ void blit_clipped(DDSurface* dest, const RECT& d, const DDSurface* src, const RE
     const LONG sw = s.right - s.left, sh = s.bottom - s.top;
     const UCHAR lo = src->key_low, hi = src->key_high;
     const bool same_size = dw == sw && dh == sh;
+    if (same_size && keyed) {
+        // A sprite: one keyed copy of the whole rectangle.
+        const UCHAR* sp =
+            src->pixels.get() + static_cast<size_t>(s.top + (y0 - d.top)) * src->pitch + s.left + (x0 - d.left);
+        plat_keyed_copy(dest->pixels.get() + static_cast<size_t>(y0) * dest->pitch + x0, dest->pitch, sp, src->pitch,
+                        x1 - x0, y1 - y0, lo, hi);
+        return;
+    }
     for (LONG y = y0; y < y1; ++y) {
         const LONG sy =
             same_size ? s.top + (y - d.top) : s.top + static_cast<LONG>((static_cast<long long>(y - d.top) * sh) / dh);
@@ -263,14 +376,7 @@ void blit_clipped(DDSurface* dest, const RECT& d, const DDSurface* src, const RE
             const UCHAR* sp = srow + s.left + (x0 - d.left);
             UCHAR* dp = drow + x0;
             const LONG n = x1 - x0;
-            if (!keyed) {
-                std::memmove(dp, sp, static_cast<size_t>(n));
-            } else {
-                for (LONG i = 0; i < n; ++i) {
-                    const UCHAR c = sp[i];
-                    if (c < lo || c > hi) dp[i] = c;
-                }
-            }
+            std::memmove(dp, sp, static_cast<size_t>(n));
         } else {
             for (LONG x = x0; x < x1; ++x) {
                 const LONG sx = s.left + static_cast<LONG>((static_cast<long long>(x - d.left) * sw) / dw);
@@ -336,6 +442,14 @@ void follow_session() {
     frames = 0;
 }
 
+constexpr std::uint64_t HASH_PRIME = 0x100000001b3ull;
+
+std::uint64_t word_at(const UCHAR* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 }  // namespace
 
 std::uint64_t plat_demo_page_hash() {
@@ -358,23 +472,24 @@ void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, 
     if (mode != DemoMode::timedemo) return;
     // Four independent xor-multiply lanes over 32-byte blocks: cheap enough for every frame
     // of a timed replay. Each step is a bijection of the lane, so a page that differs from
-    // another in a single word always changes the hash.
-    constexpr std::uint64_t PRIME = 0x100000001b3ull;
-    std::uint64_t lane[4] = {page_hash, page_hash ^ 1, page_hash ^ 2, page_hash ^ 3};
+    // another in a single word always changes the hash. The lanes are four locals, not an
+    // array: so they stay in registers.
+    std::uint64_t l0 = page_hash, l1 = page_hash ^ 1, l2 = page_hash ^ 2, l3 = page_hash ^ 3;
     for (int y = 0; y < height; ++y) {
         const UCHAR* row = pixels + static_cast<std::size_t>(y) * pitch;
         int x = 0;
+        // Unrolled, the loop's own counting is a small part of a block's instructions.
+#pragma GCC unroll 4
         for (; x + 32 <= width; x += 32) {
-            for (int i = 0; i < 4; ++i) {
-                std::uint64_t w;
-                std::memcpy(&w, row + x + 8 * i, 8);
-                lane[i] = (lane[i] ^ w) * PRIME;
-            }
+            l0 = (l0 ^ word_at(row + x)) * HASH_PRIME;
+            l1 = (l1 ^ word_at(row + x + 8)) * HASH_PRIME;
+            l2 = (l2 ^ word_at(row + x + 16)) * HASH_PRIME;
+            l3 = (l3 ^ word_at(row + x + 24)) * HASH_PRIME;
         }
-        for (; x < width; ++x) lane[0] = (lane[0] ^ row[x]) * PRIME;
+        for (; x < width; ++x) l0 = (l0 ^ row[x]) * HASH_PRIME;
     }
     std::uint64_t h = page_hash;
-    for (std::uint64_t v : lane) h = ((h ^ v) * PRIME) ^ (h >> 31);
+    for (std::uint64_t v : {l0, l1, l2, l3}) h = ((h ^ v) * HASH_PRIME) ^ (h >> 31);
     page_hash = h;
 }
 

@@ -59,3 +59,10 @@ using PlatPageOverlay = const UCHAR* (*)(const UCHAR* page, int width, int heigh
 void plat_set_page_overlay(PlatPageOverlay overlay);
 // The page on the screen; null before the display has its pages.
 const DDSurface* plat_front_page();
+
+// A keyed copy of width x rows pixels: each source pixel outside the key's range lo..hi
+// replaces the destination's. The plain loop is the reference the faster one must match.
+void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows, UCHAR lo,
+                     UCHAR hi);
+void plat_keyed_copy_plain(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows,
+                           UCHAR lo, UCHAR hi);

@@ -2,8 +2,11 @@
 // exactly one palette index, and no font file or library is needed, so a page shows the same
 // text on every machine.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/platform/device/display_internal.h"
 #include "engine/platform/util/font.h"
@@ -27,22 +30,74 @@ UCHAR nearest_index(const DDPalette& pal, DWORD rgb) {
     return static_cast<UCHAR>(best);
 }
 
+// A glyph row's ink bits as bytes: 0xFF in byte x where bit x is set.
+constexpr std::array<std::uint64_t, 256> ink_bytes() {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned x = 0; x < 8; ++x)
+            if (bits & (1u << x)) table[bits] |= std::uint64_t{0xFF} << (8 * x);
+    return table;
+}
+constexpr std::array<std::uint64_t, 256> INK_BYTES = ink_bytes();
+
+// The game writes its few text colours over and over under one palette: the answers are
+// kept with the palette they came from, and found again at the cost of comparing it.
+struct NearestCache {
+    DDPalette palette{};
+    bool valid = false;
+    int count = 0;
+    DWORD rgb[8] = {};
+    UCHAR index[8] = {};
+};
+
+UCHAR nearest_index_cached(const DDPalette& pal, DWORD rgb) {
+    static NearestCache cache;
+    if (!cache.valid || std::memcmp(&cache.palette, &pal, sizeof pal) != 0) {
+        cache.palette = pal;
+        cache.valid = true;
+        cache.count = 0;
+    }
+    for (int i = 0; i < cache.count; ++i)
+        if (cache.rgb[i] == rgb) return cache.index[i];
+    const UCHAR index = nearest_index(pal, rgb);
+    const int slot = cache.count < 8 ? cache.count++ : static_cast<int>(rgb % 8);
+    cache.rgb[slot] = rgb;
+    cache.index[slot] = index;
+    return index;
+}
+
 }  // namespace
 
 bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
     if (!dc || !dc->surface || !text) return false;
     if (!*text) return true;
     DDSurface& target = *dc->surface;
-    const UCHAR index = nearest_index(*plat_palette_for(&target), dc->text_rgb);
+    const UCHAR index = nearest_index_cached(*plat_palette_for(&target), dc->text_rgb);
     // Only the rows of the cell that are on the surface; wide arithmetic, as x and y may be
     // anywhere.
     const long long top = y;
     const int first_row = static_cast<int>(std::clamp<long long>(-top, 0, plat_font::CELL_HEIGHT));
     const int end_row = static_cast<int>(std::clamp<long long>(target.height - top, 0, plat_font::CELL_HEIGHT));
+    const std::uint64_t ink = index * 0x0101010101010101ull;
     long long left = x;
     for (const char* c = text; *c && left < target.width; ++c) {
         const plat_font::Glyph& g = plat_font::glyph(static_cast<unsigned char>(*c));
-        if (left + plat_font::GLYPH_WIDTH > 0) {
+        if (std::endian::native == std::endian::little && left >= 0 && left + 8 <= target.pitch &&
+            left + plat_font::GLYPH_WIDTH <= target.width) {
+            // The whole glyph on the surface: each row's ink written as one 8-byte word.
+            for (int row = first_row; row < end_row; ++row) {
+                if (!g.rows[row]) continue;
+                UCHAR* at = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch + left;
+                const std::uint64_t mask = INK_BYTES[g.rows[row]];
+                std::uint64_t old;
+                std::memcpy(&old, at, 8);
+                const std::uint64_t now = (old & ~mask) | (ink & mask);
+                if (now != old) {
+                    std::memcpy(at, &now, 8);
+                    dc->changed = true;
+                }
+            }
+        } else if (left + plat_font::GLYPH_WIDTH > 0) {
             for (int row = first_row; row < end_row; ++row) {
                 UCHAR* line = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch;
                 for (unsigned b = g.rows[row]; b; b &= b - 1) {  // the ink pixels only

@@ -39,4 +39,7 @@ void plat_set_present_observer(PlatPresentObserver observer);
 void plat_sound_set_offline_rate(int rate);
 void plat_sound_set_refusal(bool (*refuse)(unsigned call));
 // Off: the master stage passes the plain sum of the voices (limited only at full scale).
+// Off: voices are interpolated as they play instead of from their renderings at the device
+// rate (the reference the renderings must match).
+void plat_sound_set_rendering(bool on);
 void plat_sound_set_headroom(bool on);

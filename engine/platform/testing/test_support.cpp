@@ -133,6 +133,7 @@ void plat_test_sound_refuse(unsigned calls) {
 }
 
 void plat_test_sound_headroom(bool on) { plat_sound_set_headroom(on); }
+void plat_test_sound_rendering(bool on) { plat_sound_set_rendering(on); }
 
 // ---------------------------------------------------------------------------------------
 // Injected input.

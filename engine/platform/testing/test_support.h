@@ -51,6 +51,8 @@ void plat_test_sound_refuse(unsigned calls);
 // Off: the mixer's output is the plain sum of the voices (no headroom), so tests of a voice's
 // arithmetic read whole numbers. On by default, as the game plays.
 void plat_test_sound_headroom(bool on);
+// Off: the mixer interpolates every voice as it plays, the reference for its renderings.
+void plat_test_sound_rendering(bool on);
 
 // ---------------------------------------------------------------------------------------
 // Injected input. While on, every device read takes the state set here instead of asking

@@ -60,3 +60,42 @@ inline void plat_srand(unsigned seed) { plat_random_detail::state = plat_random_
 inline int plat_rand() { return static_cast<int>(plat_random_detail::next(plat_random_detail::state)); }
 
 constexpr int PLAT_RAND_MAX = 2147483647;
+
+namespace plat_random_detail {
+
+// The words of the sequence laid out in a line, the ring's 31 first (oldest first), then
+// each new one: word m is word m - 31 plus word m - 3. Written out once more, that is word
+// m - 31 plus m - 34 plus m - 6, and with every lag at least four, four words at a time.
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+
+inline Words4 words4(const std::uint32_t* p) {
+    Words4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace plat_random_detail
+
+// Words a caller's buffer for plat_rand_words holds beyond the words drawn.
+constexpr int PLAT_RAND_WORDS_ROOM = plat_random_detail::DEGREE + 4;
+
+// Draws the next n raw words of the sequence, as n calls of plat_rand() draw them but before
+// its halving (plat_rand() gives word >> 1), for loops that draw by the thousand. The buffer
+// holds n + PLAT_RAND_WORDS_ROOM words; returns where in it the n words are.
+inline const std::uint32_t* plat_rand_words(std::uint32_t* line, int n) {
+    using namespace plat_random_detail;
+    State& s = state;
+    for (int k = 0; k < DEGREE; ++k) line[k] = s.words[(s.front + k) % DEGREE];
+    if (n <= 0) return line + DEGREE;
+    int m = DEGREE;
+    for (; m < DEGREE + SEPARATION && m < DEGREE + n; ++m) line[m] = line[m - DEGREE] + line[m - SEPARATION];
+    for (; m < DEGREE + n; m += 4) {
+        const Words4 v =
+            words4(line + m - DEGREE) + words4(line + m - DEGREE - SEPARATION) + words4(line + m - 2 * SEPARATION);
+        __builtin_memcpy(line + m, &v, sizeof v);
+    }
+    s.front = (s.front + n) % DEGREE;
+    s.rear = (s.rear + n) % DEGREE;
+    for (int k = 0; k < DEGREE; ++k) s.words[(s.front + k) % DEGREE] = line[n + k];
+    return line + DEGREE;
+}

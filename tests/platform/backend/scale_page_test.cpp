@@ -48,6 +48,7 @@ const Case CASES[] = {
     {13, 7, 16, 1}, {13, 7, 16, 2}, {13, 7, 16, 3}, {13, 7, 16, 4}, {13, 7, 16, 5},
     {8, 3, 8, 2}, {8, 3, 8, 4},                // whole groups of four pixels a row
     {1, 1, 4, 1}, {3, 2, 3, 3}, {2, 5, 9, 4},  // rows shorter than a group
+    {17, 4, 17, 2}, {7, 2, 7, 2}, {24, 2, 29, 2},  // 2x: groups of eight and what is left
 };
 // clang-format on
 

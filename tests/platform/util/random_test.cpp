@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,24 @@ TEST(Random, MatchesTheCLibraryWhereItIsGlibc) {
 #else
     GTEST_SKIP() << "the C library is not glibc; the known values above still hold";
 #endif
+}
+
+TEST(Random, WordsByTheThousandAreTheNumbersOneAtATime) {
+    // Runs of every length that can end a vector's group, and the longest; between them the
+    // one-at-a-time draws carry on where the runs left off.
+    plat_srand(4242);
+    std::vector<int> one_at_a_time;
+    for (int i = 0; i < 40000; ++i) one_at_a_time.push_back(plat_rand());
+    plat_srand(4242);
+    std::vector<int> mixed;
+    std::vector<std::uint32_t> line(2048 + PLAT_RAND_WORDS_ROOM);
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 30, 31, 32, 33, 34, 35, 37, 2048, 999, 2047, 9, 2048, 0}) {
+        const std::uint32_t* words = plat_rand_words(line.data(), n);
+        for (int i = 0; i < n; ++i) mixed.push_back(static_cast<int>(words[i] >> 1));
+        mixed.push_back(plat_rand());
+    }
+    ASSERT_LE(mixed.size(), one_at_a_time.size());
+    for (size_t i = 0; i < mixed.size(); ++i) ASSERT_EQ(mixed[i], one_at_a_time[i]) << i;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/backend/sdl/sdl_input.h"
@@ -242,14 +243,24 @@ bool joystick_is_controller(void* handle) {
     return stick && stick->controller;
 }
 
+// The blocking screens read the keyboard at every poll: the translation is redone only when
+// SDL's key state has changed since the last read.
+std::vector<Uint8> last_held;
+UCHAR last_keys[256];
+
 void read_keyboard(UCHAR* keys) {
     int count = 0;
     const Uint8* held = SDL_GetKeyboardState(&count);
-    std::memset(keys, 0, 256);
-    for (const KeyCode& k : key_codes) {
-        if (k.scancode >= count || !held[k.scancode]) continue;
-        if (const int dik = sdl_dik_for_key(k.scancode, SDL_GetKeyFromScancode(k.scancode))) keys[dik] = 0x80;
+    const auto n = held ? static_cast<size_t>(std::max(count, 0)) : 0;
+    if (last_held.size() != n || (n > 0 && std::memcmp(last_held.data(), held, n) != 0)) {
+        last_held.assign(held, held + n);  // empty when there is no state at all
+        std::memset(last_keys, 0, sizeof last_keys);
+        for (const KeyCode& k : key_codes) {
+            if (k.scancode >= count || !held[k.scancode]) continue;
+            if (const int dik = sdl_dik_for_key(k.scancode, SDL_GetKeyFromScancode(k.scancode))) last_keys[dik] = 0x80;
+        }
     }
+    std::memcpy(keys, last_keys, sizeof last_keys);
 }
 
 void read_mouse(DIMOUSESTATE* mouse) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/sdl/page_changes.h"
 #include "engine/platform/backend/sdl/scale_fill.h"
 #include "engine/platform/backend/sdl/scale_page.h"
 
@@ -34,7 +35,56 @@ int last_page_w = 0, last_page_h = 0;
 SDL_Rect picture{};
 bool bars_painted = false;
 
+// What the window shows: the page's rows as last converted, and the colour table they were
+// converted through (for the window format it was made for).
+ShownPage shown;
+std::uint32_t lut[256];
+PALETTEENTRY lut_palette[256];
+const SDL_PixelFormat* lut_format = nullptr;
+constexpr int MAX_SPANS = 16;
+
 std::string exe_dir;
+
+// Hands the window system what changed: the given rectangles, or everything while the bars
+// around the picture have yet to be shown.
+void hand_over(const SDL_Rect* rects, int n) {
+    if (!bars_painted) {
+        SDL_UpdateWindowSurface(window);
+        bars_painted = true;
+    } else if (rects) {
+        SDL_UpdateWindowSurfaceRects(window, rects, n);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
+    }
+}
+
+// Converts and hands over only the page's rows that changed since the last present, each
+// pixel a k x k block through a 256-entry table into the window's own format. A new palette
+// or window format changes every row's colours.
+void present_changed_rows(SDL_Surface* ws, const ScaleSource& page, const PALETTEENTRY* pal) {
+    if (ws->format != lut_format || std::memcmp(pal, lut_palette, sizeof lut_palette) != 0) {
+        for (int i = 0; i < 256; ++i) lut[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
+        std::memcpy(lut_palette, pal, sizeof lut_palette);
+        lut_format = ws->format;
+        page_forget(shown);
+    }
+    RowSpan spans[MAX_SPANS];
+    const int n = page_changed_rows(page, shown, spans, MAX_SPANS);
+    if (n == 0 && bars_painted) return;
+    const int k = picture.w / page.width;
+    if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
+    auto* origin = static_cast<Uint8*>(ws->pixels) + static_cast<std::ptrdiff_t>(picture.y) * ws->pitch + picture.x * 4;
+    SDL_Rect rects[MAX_SPANS];
+    for (int i = 0; i < n; ++i) {
+        const RowSpan& r = spans[i];
+        const ScaleSource rows{page.pixels + static_cast<std::ptrdiff_t>(r.first) * page.pitch, page.pitch, page.width,
+                               r.count};
+        scale_page(rows, lut, origin + static_cast<std::ptrdiff_t>(r.first) * k * ws->pitch, ws->pitch, k);
+        rects[i] = {picture.x, picture.y + r.first * k, picture.w, r.count * k};
+    }
+    if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+    hand_over(rects, n);
+}
 
 // Where the picture goes inside a window of w x h: the largest integer scale that fits,
 // centred; a window smaller than the page gets a shrunken picture of the same shape.
@@ -176,6 +226,7 @@ void backend_window_close() {
     window = nullptr;
     mode_set = false;
     last_surface = nullptr;
+    page_forget(shown);
 }
 
 bool backend_window_set_mode(int width, int height, bool windowed) {
@@ -215,44 +266,42 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
         picture = picture_rect(ws->w, ws->h, width, height);
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
         bars_painted = false;
+        page_forget(shown);
+        lut_format = nullptr;  // a new surface's format may sit where the old one's did
     }
 
-    if (ws->format->BytesPerPixel == 4 && (fill_scaling || picture.w % width == 0)) {
-        // Fast path: a 256-entry lookup into the window's own format, each pixel a k x k block.
-        std::uint32_t lut[256];
-        for (int i = 0; i < 256; ++i) lut[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
+    if (ws->format->BytesPerPixel == 4 && !fill_scaling && picture.w % width == 0) {
+        present_changed_rows(ws, {pixels, pitch, width, height}, pal);
+        return;
+    }
+    page_forget(shown);
+    if (ws->format->BytesPerPixel == 4 && fill_scaling) {
+        // Filling: a whole-number scale-up, then a smooth one to the picture's size.
+        std::uint32_t colours[256];
+        for (int i = 0; i < 256; ++i) colours[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
         if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
         auto* origin =
             static_cast<Uint8*>(ws->pixels) + static_cast<std::ptrdiff_t>(picture.y) * ws->pitch + picture.x * 4;
-        if (fill_scaling) {
-            scale_fill({pixels, pitch, width, height}, lut, origin, ws->pitch, picture.w, picture.h);
-        } else {
-            scale_page({pixels, pitch, width, height}, lut, origin, ws->pitch, picture.w / width);
-        }
+        scale_fill({pixels, pitch, width, height}, colours, origin, ws->pitch, picture.w, picture.h);
         if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
-    } else {
-        // Any other window format or a shrunken picture: let SDL convert and scale.
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<UCHAR*>(pixels), width, height, 8, pitch,
-                                                              SDL_PIXELFORMAT_INDEX8);
-        if (!src) return;
-        SDL_Color colors[256];
-        for (int i = 0; i < 256; ++i) colors[i] = {pal[i].peRed, pal[i].peGreen, pal[i].peBlue, 255};
-        SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
-        // SDL scales only between surfaces of one format: convert first, then scale.
-        if (SDL_Surface* converted = SDL_ConvertSurface(src, ws->format, 0)) {
-            SDL_Rect dst = picture;
-            SDL_BlitScaled(converted, nullptr, ws, &dst);
-            SDL_FreeSurface(converted);
-        }
-        SDL_FreeSurface(src);
+        hand_over(nullptr, 0);
+        return;
     }
-    // The bars never change once painted: hand over only the picture, unless the bars are new.
-    if (bars_painted) {
-        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
-    } else {
-        SDL_UpdateWindowSurface(window);
-        bars_painted = true;
+    // Any other window format or a shrunken picture: let SDL convert and scale.
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<UCHAR*>(pixels), width, height, 8, pitch, SDL_PIXELFORMAT_INDEX8);
+    if (!src) return;
+    SDL_Color colors[256];
+    for (int i = 0; i < 256; ++i) colors[i] = {pal[i].peRed, pal[i].peGreen, pal[i].peBlue, 255};
+    SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
+    // SDL scales only between surfaces of one format: convert first, then scale.
+    if (SDL_Surface* converted = SDL_ConvertSurface(src, ws->format, 0)) {
+        SDL_Rect dst = picture;
+        SDL_BlitScaled(converted, nullptr, ws, &dst);
+        SDL_FreeSurface(converted);
     }
+    SDL_FreeSurface(src);
+    hand_over(nullptr, 0);
 }
 
 void backend_hide_cursor() { SDL_ShowCursor(SDL_DISABLE); }
