@@ -3,6 +3,7 @@
 // under test an injected source). Everything here is the same whichever source answers.
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,9 @@ Grab grab = Grab::unknown;
 // A focus lost during play pauses the game as the pause key would: the next keyboard read
 // finds P held, once, and the recording keeps it like any other key.
 bool pause_pending = false;
+// Keys that went down since the last keyboard read: a tap shorter than the time between two
+// reads still reaches the game, and the recording keeps it as the read gave it.
+std::bitset<256> pressed_since_read;
 
 const PlatInputSource* source() { return chosen_source ? chosen_source : backend_input_source(); }
 
@@ -97,6 +101,9 @@ bool read_raw(const DIDevice* device, void* raw) {
             source()->read_keyboard(static_cast<UCHAR*>(raw));
             if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
             pause_pending = false;
+            for (int k = 0; k < 256; ++k)
+                if (pressed_since_read.test(k)) static_cast<UCHAR*>(raw)[k] = 0x80;
+            pressed_since_read.reset();
             break;
         case PlatInputDevice::mouse:
             source()->read_mouse(static_cast<DIMOUSESTATE*>(raw));
@@ -272,6 +279,8 @@ void plat_input_focus(bool has_focus) {
     focused = has_focus;
     update_grab();
 }
+
+void plat_input_keys_pressed(const std::bitset<256>& keys) { pressed_since_read |= keys; }
 
 bool plat_input_device_poll(LPDIRECTINPUTDEVICE2 device) {
     if (!device || !device->acquired) return false;

@@ -46,12 +46,8 @@ std::uint64_t counter_hz = 1000;
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
 std::uint64_t last_poll = PLAT_NEVER;  // fine counter
 
-// A woken sleeper spins this long (microseconds) before its moment: the system's timer wakes
-// it late by a few tens of microseconds, and the wait must end on its millisecond.
-constexpr std::uint64_t WAKE_MARGIN_US = 200;
-// Asleep for at most this long (microseconds), so the window system keeps being heard.
-constexpr std::uint64_t LONGEST_NAP_US = 4000;
-constexpr std::uint64_t POLL_SPACING_US = 1000;
+// The backend's pacing (backend.h), read at start-up.
+BackendPacing pacing{};
 
 // Off by default, read at start-up: ZORBLETS_SPIN_WAITS waits by spinning as a reference for
 // benchmarks; ZORBLETS_FRAME_LOG names a file that gets, for each wait on the tick count,
@@ -89,6 +85,7 @@ bool plat_init(const PlatformOptions& opts) {
     backend_up = true;
     counter_origin = backend_counter();
     counter_hz = backend_counter_frequency();
+    pacing = backend_pacing();
     spin_waits = std::getenv("ZORBLETS_SPIN_WAITS") != nullptr;
     if (const char* log = std::getenv("ZORBLETS_FRAME_LOG"); log && !frame_log) {
         frame_log = std::fopen(log, "w");
@@ -186,6 +183,7 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.repaint) plat_screen_changed();
     if (events.focus_lost) plat_input_focus(false);
     if (events.focus_gained) plat_input_focus(true);
+    plat_input_keys_pressed(events.keys_pressed);
     plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot);
     plat_note_expire();
     if (events.close || (events.escape && escape_closes) || hangup_signal) close_requested();
@@ -199,8 +197,8 @@ void plat_wait_until_counter(std::uint64_t target) {
         if (spin_waits) continue;
         // Asleep until just short of the moment, or until a changed screen is due its refresh
         // (and the pump will run again to give it), or for a nap at most.
-        std::uint64_t wake =
-            std::min(target - std::min(target, counts_of_us(WAKE_MARGIN_US)), now + counts_of_us(LONGEST_NAP_US));
+        std::uint64_t wake = std::min(target - std::min(target, counts_of_us(pacing.wake_margin_us)),
+                                      now + counts_of_us(pacing.longest_nap_us));
         const std::uint64_t present = plat_present_due();
         if (present < wake) wake = std::max(present, counter_at_ms(last_pump_ms + 1));
         if (wake > now) backend_sleep_until(wake);
@@ -209,7 +207,7 @@ void plat_wait_until_counter(std::uint64_t target) {
 
 void plat_wait_point(PlatWait how) {
     if (how == PlatWait::poll && !virtual_clock && ensure_backend()) {
-        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(POLL_SPACING_US);
+        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(pacing.poll_spacing_us);
         if (!spin_waits && backend_counter() < next) backend_sleep_until(next);
         last_poll = backend_counter();
     }

@@ -3,6 +3,7 @@
 // thread to the browser (through Asyncify): the page stays alive, drawn and heard meanwhile.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -21,6 +22,9 @@ char exe_dir[512] = "";
 
 bool backend_init(const PlatformOptions&) {
     if (!started) {
+        // Screenshots land in the page's own file system, from where the page hands each one
+        // to the browser as a download.
+        if (web_has_display()) setenv("XDG_PICTURES_DIR", WEB_SCREENSHOT_DIR, 1);
         web_start();
         start_ms = emscripten_get_now();
         web_executable_dir(exe_dir, sizeof exe_dir);
@@ -64,11 +68,18 @@ void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};
     // The browser's turn: its input events, the drawing of the canvas, the sound output.
     web_yield();
-    const int happened = web_take_events();
+    unsigned char pressed[256];
+    int volume_steps = 0;
+    const int happened = web_take_events(pressed, &volume_steps);
     events->escape = (happened & WEB_EVENT_ESCAPE) != 0;
     events->focus_lost = (happened & WEB_EVENT_FOCUS_LOST) != 0;
     events->focus_gained = (happened & WEB_EVENT_FOCUS_GAINED) != 0;
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
+    events->toggle_mute = (happened & WEB_EVENT_TOGGLE_MUTE) != 0;
+    events->screenshot = (happened & WEB_EVENT_SCREENSHOT) != 0;
+    events->volume_steps = volume_steps;
+    for (int k = 0; k < 256; ++k)
+        if (pressed[k]) events->keys_pressed.set(k);
 }
 
 std::uint64_t backend_counter() { return static_cast<std::uint64_t>((emscripten_get_now() - start_ms) * 1000.0); }
@@ -80,8 +91,14 @@ void backend_sleep_until(std::uint64_t counter) {
     if (counter > now) web_sleep(static_cast<double>(counter - now) / 1000.0);
 }
 
+// The browser runs its events in every yield, and a sleep ends early when the player's input
+// arrives: the core may sleep to its moment in one go, and poll the keyboard as often as a
+// frame comes. A timer never wakes early, so nothing is waited out awake.
+BackendPacing backend_pacing() { return {100000, 20000, 0}; }
+
 const char* backend_executable_dir() { return exe_dir; }
 
-// The page's file system is gone when the page closes: there is no folder that would keep the
-// player's settings, so the volume starts at its default on every visit.
-const char* backend_pref_dir() { return ""; }
+// A folder of the page's file system that the page fills from the browser's local storage at
+// start, and copies back there whenever the settings change: the volume is kept between visits.
+// Under node there is no page, and the host's folders are not the program's to write.
+const char* backend_pref_dir() { return web_has_display() ? WEB_SETTINGS_DIR : ""; }
