@@ -1,6 +1,7 @@
 // The page's pace and processor time beside a reference page, both in headless Chromium at the
 // same time (two browsers, so each has a renderer process of its own):
 //   node bench/web_pace_bench.mjs WEB_BUILD [PLAY_SECONDS]
+// (GAME_QUERY="?--nosound" gives the game options, as the page's address does.)
 // The reference is what a plain browser game does: a 50 Hz setTimeout loop, each frame
 // drawing a new 640 x 480 picture shown at twice its size. The game is measured on its title
 // screen, in play (fire held, sweeping left and right) and paused, each phase as long as the
@@ -57,22 +58,37 @@ async function rendererMs(browser) {
   return processInfo.filter((p) => p.type === 'renderer').reduce((sum, p) => sum + p.cpuTime * 1000, 0);
 }
 
+// Counts, at every refresh of the display, whether a new picture has been drawn since the last
+// one: the frames a player sees. A page that draws two pictures between two refreshes (a
+// timer catching up) shows only the second.
+const COUNT_SHOWN = `window.shown = {count: 0, last: -1};
+  (function look() {
+    const p = window.zorblets.stats.presents;
+    if (p !== window.shown.last) window.shown.count++;
+    window.shown.last = p;
+    requestAnimationFrame(look);
+  })();`;
+
 // Over the seconds given, for each browser: its renderer's share of one processor (percent),
-// and the frames it showed: how many a second and the 95th percentile of their intervals.
+// the pictures it drew (how many a second, the 95th percentile of their intervals) and the
+// ones a player saw.
 async function measure(browsers, seconds) {
   const start = await Promise.all(browsers.map(async (b) => {
     await b.evaluate('window.zorblets.stats.intervals = []');
-    return {cpu: await rendererMs(b), presents: await b.evaluate('window.zorblets.stats.presents'), at: Date.now()};
+    return {cpu: await rendererMs(b), presents: await b.evaluate('window.zorblets.stats.presents'),
+            shown: await b.evaluate('window.shown.count'), at: Date.now()};
   }));
   await sleep(seconds * 1000);
   return Promise.all(browsers.map(async (b, i) => {
     const cpu = await rendererMs(b), presents = await b.evaluate('window.zorblets.stats.presents');
+    const shown = await b.evaluate('window.shown.count');
     const intervals = await b.evaluate('window.zorblets.stats.intervals.splice(0)');
     const elapsed = (Date.now() - start[i].at) / 1000;
     intervals.sort((x, y) => x - y);
     return {
       cpu: (cpu - start[i].cpu) / 10 / elapsed,
       fps: (presents - start[i].presents) / elapsed,
+      shown: (shown - start[i].shown) / elapsed,
       p95: intervals.length ? intervals[Math.floor(intervals.length * 0.95)] : NaN,
     };
   }));
@@ -97,11 +113,13 @@ const referenceServer = await serve(referenceDir);
 const [game, reference] = await Promise.all([launch(), launch()]);
 let failed = false;
 try {
-  await Promise.all([game.goto(gameServer.url + 'index.html'), reference.goto(referenceServer.url + 'index.html')]);
+  await Promise.all([game.goto(gameServer.url + 'index.html' + (process.env.GAME_QUERY || '')), reference.goto(referenceServer.url + 'index.html')]);
   await game.waitFor('window.zorblets && window.zorblets.state === "running"', 60000, 'the game to start');
   await game.waitFor('window.zorblets.stats.presents > 0', 30000, 'the title screen');
   await reference.waitFor('window.zorblets && window.zorblets.stats.presents > 0', 30000, 'the reference page');
-  await sleep(1000);
+  await Promise.all([game.evaluate(COUNT_SHOWN), reference.evaluate(COUNT_SHOWN)]);
+  // The browsers' own start (the game's code compiled again, optimised, in the background).
+  await sleep(Math.min(8, stillSeconds * 2) * 1000);
 
   const title = await measure([game, reference], stillSeconds);
   await game.press('Digit1');
@@ -126,6 +144,7 @@ try {
     console.log(`${name.padEnd(20)} ${a.toFixed(digits).padStart(6)} ${b.toFixed(digits).padStart(10)} ` +
                 `${ratio(a, b).padStart(6)}   ${goal}`);
   row('frames/s in play', g.fps, r.fps, 1, '>= 0.98');
+  row('  of them seen', g.shown, r.shown, 1, '>= 0.98');
   row('p95 interval (ms)', g.p95, r.p95, 1, '');
   row('CPU % on the title', title[0].cpu, title[1].cpu, 0, '< 1');
   row('CPU % in play', g.cpu, r.cpu, 0, '<= 1');

@@ -45,6 +45,8 @@ std::uint64_t counter_hz = 1000;
 // Never a tick count: the first pump always runs, even in the millisecond of start-up.
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
 std::uint64_t last_poll = PLAT_NEVER;  // fine counter
+// A wait on the clock since the last poll: the poll after it has been spaced out already.
+bool waited_since_poll = false;
 
 // The backend's pacing (backend.h), read at start-up.
 BackendPacing pacing{};
@@ -190,6 +192,7 @@ void plat_handle_events(const BackendEvents& events) {
 }
 
 void plat_wait_until_counter(std::uint64_t target) {
+    waited_since_poll = true;
     for (;;) {
         pump_events();
         const std::uint64_t now = backend_counter();
@@ -208,8 +211,9 @@ void plat_wait_until_counter(std::uint64_t target) {
 void plat_wait_point(PlatWait how) {
     if (how == PlatWait::poll && !virtual_clock && ensure_backend()) {
         const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(pacing.poll_spacing_us);
-        if (!spin_waits && backend_counter() < next) backend_sleep_until(next);
+        if (!spin_waits && !waited_since_poll && backend_counter() < next) backend_sleep_until(next);
         last_poll = backend_counter();
+        waited_since_poll = false;
     }
     pump_events();
 }

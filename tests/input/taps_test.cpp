@@ -57,8 +57,10 @@ TEST_F(Taps, ATappedKeyShowsHeldInTheNextReadOnce) {
         ASSERT_EQ(DI_Read_Keyboard(), 1);
         for (int k : c.tapped) EXPECT_EQ(keyboard_state[k], 0x80) << "key " << k;
         DI_Read_Keyboard();
-        for (int k : c.tapped)
-            if (k != c.still_held) EXPECT_EQ(keyboard_state[k], 0) << "key " << k << " shown twice";
+        for (int k : c.tapped) {
+            if (k == c.still_held) continue;
+            EXPECT_EQ(keyboard_state[k], 0) << "key " << k << " shown twice";
+        }
         EXPECT_EQ(held_count(), c.still_held ? 1 : 0);
     }
 }

@@ -136,6 +136,8 @@ mergeInto(LibraryManager.library, {
         Web.wakeEarly();
       });
       document.addEventListener('fullscreenchange', function() { Web.events |= 8; });
+      // A canvas whose memory the browser took back comes back blank: draw all of it again.
+      Web.canvas.addEventListener('contextrestored', function() { Web.events |= 8; });
       Web.canvas.addEventListener('mousedown', function(e) {
         Web.wakeAudio();
         if (Web.mouseWanted && document.pointerLockElement !== Web.canvas && Web.canvas.requestPointerLock)
@@ -264,9 +266,10 @@ mergeInto(LibraryManager.library, {
 
     // The sound output: the audio thread plays what the page hands it, and asks for more (a
     // message) when fewer than audioLow frames are left; the page then mixes up to audioFull
-    // frames ahead, audioChunk at a time. audioFull is the latency: 46 ms at 44.1 kHz.
-    audioChunk: 512,
-    audioLow: 1536,
+    // frames ahead, audioChunk at a time. audioFull is the latency: 46 ms at 44.1 kHz, as the
+    // script processor's buffer; a chunk that large keeps the asks to some 43 a second.
+    audioChunk: 1024,
+    audioLow: 1024,
     audioFull: 2048,
     audioKind: '',
     workletSource: [
@@ -374,13 +377,13 @@ mergeInto(LibraryManager.library, {
 
   web_has_display: function() { return 1; },
 
-  // Shows a page of RGBA pixels.
+  // Shows a page of RGBA pixels, of which the rows first..last-1 changed.
   web_present__deps: ['$Web'],
-  web_present: function(pixels, width, height) {
+  web_present: function(pixels, width, height, first, last) {
     if (!Web.context) return;
     // The picture straight from the program's memory, without a copy of its own.
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    Web.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (last > first) Web.context.putImageData(new ImageData(bytes, width, height), 0, 0, 0, first, width, last - first);
     var now = performance.now();
     var s = Web.stats;
     // A gap of more than 250 ms is the game showing nothing new on purpose (a wave's start).
@@ -528,11 +531,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // Hands the thread to the browser (its events, drawing and sound) and comes back; at once
-  // when the browser had the thread a moment ago (the program has just woken). A call that
+  // when the browser had the thread less than a refresh ago (the program has just woken). A call that
   // resumes the program after its yield (a rewind) always goes through handleSleep.
   web_yield__deps: ['$Web', '$Asyncify'],
   web_yield: function() {
-    if (Asyncify.state === Asyncify.State.Normal && performance.now() - Web.lastRun < 4) return;
+    if (Asyncify.state === Asyncify.State.Normal && performance.now() - Web.lastRun < 10) return;
     return Asyncify.handleSleep(function(wakeUp) { Web.later(wakeUp); });
   },
 

@@ -4,7 +4,7 @@
 mergeInto(LibraryManager.library, {
   web_start: function() {},
   web_has_display: function() { return 0; },
-  web_present: function(pixels, width, height) {},
+  web_present: function(pixels, width, height, first, last) {},
   web_set_icon: function(rgba, w, h) {},
   web_take_events: function(pressed, volumeSteps) {
     HEAPU8.fill(0, pressed, pressed + 256);

@@ -9,8 +9,9 @@ extern "C" {
 void web_start();
 // 1 in a page, whose canvas shows the game; 0 under node.
 int web_has_display();
-// Shows width x height RGBA pixels on the page's canvas.
-void web_present(const std::uint32_t* pixels, int width, int height);
+// Shows width x height RGBA pixels on the page's canvas: the rows from first to last (not
+// included) have changed, the others are as shown last.
+void web_present(const std::uint32_t* pixels, int width, int height, int first, int last);
 // Makes w x h RGBA pixels the page's icon.
 void web_set_icon(const unsigned char* rgba, int w, int h);
 // Events since the last call: WEB_EVENT_* bits; into pressed, 1 for every key (by DIK_ code)

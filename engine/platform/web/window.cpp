@@ -3,7 +3,9 @@
 // thread to the browser (through Asyncify): the page stays alive, drawn and heard meanwhile.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -16,6 +18,10 @@ bool started = false;
 int window_token = 0;  // the window handle's target: the page has exactly one screen
 double start_ms = 0;
 std::vector<std::uint32_t> converted;  // the page as the canvas takes it
+// The page last shown, as 8-bit indexes with its colours, to tell which rows changed since.
+std::vector<UCHAR> shown;
+int shown_width = 0, shown_height = 0;
+std::uint32_t shown_lut[256];
 char exe_dir[512] = "";
 
 }  // namespace
@@ -46,6 +52,29 @@ void backend_window_set_icon(const unsigned char* rgba, int w, int h) {
 bool backend_window_set_mode(int, int, bool) { return true; }
 int backend_refresh_rate() { return 60; }
 
+// The rows that differ from the page shown last, as [*first, *last); all of them when its size
+// or colours changed. Remembers this page as the one shown.
+static void changed_rows(const UCHAR* pixels, int width, int height, int pitch, const std::uint32_t* lut, int* first,
+                         int* last) {
+    const bool same =
+        shown_width == width && shown_height == height && std::memcmp(shown_lut, lut, sizeof shown_lut) == 0;
+    const auto w = static_cast<size_t>(width);
+    shown.resize(w * height);
+    *first = same ? height : 0;
+    *last = same ? 0 : height;
+    for (int y = 0; y < height; ++y) {
+        const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
+        UCHAR* row = shown.data() + y * w;
+        if (same && std::memcmp(row, src, w) == 0) continue;
+        std::memcpy(row, src, w);
+        *first = std::min(*first, y);
+        *last = std::max(*last, y + 1);
+    }
+    shown_width = width;
+    shown_height = height;
+    std::memcpy(shown_lut, lut, sizeof shown_lut);
+}
+
 void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* pal) {
     if (!pixels || width <= 0 || height <= 0) return;
     // The canvas takes bytes in the order red, green, blue, alpha: little-endian words.
@@ -53,13 +82,17 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
     for (int i = 0; i < 256; ++i)
         lut[i] = 0xFF000000u | static_cast<std::uint32_t>(pal[i].peBlue) << 16 |
                  static_cast<std::uint32_t>(pal[i].peGreen) << 8 | pal[i].peRed;
+    // Only the rows that changed are converted and handed to the canvas: the title's
+    // countdown and the pause banner are a few rows of the page.
+    int first = 0, last = 0;
+    changed_rows(pixels, width, height, pitch, lut, &first, &last);
     converted.resize(static_cast<size_t>(width) * height);
-    std::uint32_t* out = converted.data();
-    for (int y = 0; y < height; ++y) {
+    for (int y = first; y < last; ++y) {
         const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
-        for (int x = 0; x < width; ++x) *out++ = lut[src[x]];
+        std::uint32_t* out = converted.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = lut[src[x]];
     }
-    web_present(converted.data(), width, height);
+    web_present(converted.data(), width, height, first, last);
 }
 
 void backend_hide_cursor() {}
@@ -75,6 +108,7 @@ void backend_pump_events(BackendEvents* events) {
     events->focus_lost = (happened & WEB_EVENT_FOCUS_LOST) != 0;
     events->focus_gained = (happened & WEB_EVENT_FOCUS_GAINED) != 0;
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
+    if (events->repaint) shown_width = 0;  // the whole page again at the next present
     events->toggle_mute = (happened & WEB_EVENT_TOGGLE_MUTE) != 0;
     events->screenshot = (happened & WEB_EVENT_SCREENSHOT) != 0;
     events->volume_steps = volume_steps;
