@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/hooks.h"
+#include "engine/platform/testing/hooks.h"
 #include "support/headless.h"
 
 namespace {
