@@ -27,7 +27,7 @@ bool escape_closes = false;
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
 std::uint64_t last_poll = PLAT_NEVER;  // fine counter
 
-// A wait on the clock since the last poll: the poll after it has been spaced out already.
+// A wait for a deadline since the last poll: the poll after it is paced by those waits.
 bool waited_since_poll = false;
 
 // How the backend wants its waits paced (backend.h); the same for the whole run.
@@ -99,7 +99,6 @@ void plat_handle_events(const BackendEvents& events) {
 }
 
 static void plat_wait_until_counter(std::uint64_t target) {
-    waited_since_poll = true;
     for (;;) {
         pump_events();
         const std::uint64_t now = backend_counter();
@@ -126,6 +125,9 @@ void plat_wait_point(PlatWait how) {
 }
 
 void plat_wait_until(DWORD deadline) {
+    // A frame's wait, even one already past its deadline: the next poll is a frame's own read,
+    // never one of a busy-polling screen, and must not be held back.
+    waited_since_poll = true;
     if (plat_clock_is_virtual() || !plat_backend_ready()) {
         pump_events();
         return;
