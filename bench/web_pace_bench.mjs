@@ -114,16 +114,21 @@ const [game, reference] = await Promise.all([launch(), launch()]);
 let failed = false;
 try {
   await Promise.all([game.goto(gameServer.url + 'index.html' + (process.env.GAME_QUERY || '')), reference.goto(referenceServer.url + 'index.html')]);
-  await game.waitFor('window.zorblets && window.zorblets.state === "running"', 60000, 'the game to start');
-  await game.waitFor('window.zorblets.stats.presents > 0', 30000, 'the title screen');
+  const running = 'window.zorblets && window.zorblets.state === "running" && window.zorblets.stats.presents > 0';
+  await game.waitFor(running, 60000, 'the game to start');
   await reference.waitFor('window.zorblets && window.zorblets.stats.presents > 0', 30000, 'the reference page');
   await Promise.all([game.evaluate(COUNT_SHOWN), reference.evaluate(COUNT_SHOWN)]);
   // The browsers' own start (the game's code compiled again, optimised, in the background).
   await sleep(Math.min(8, stillSeconds * 2) * 1000);
 
   const title = await measure([game, reference], stillSeconds);
+  // The title starts a demonstration after ten seconds: a fresh page for the game itself.
+  await game.goto(gameServer.url + 'index.html' + (process.env.GAME_QUERY || ''));
+  await game.waitFor(running, 60000, 'the game to start again');
+  await game.evaluate(COUNT_SHOWN);
+  await sleep(1000);
   await game.press('Digit1');
-  await sleep(6000);  // the title's fade and the wave's start
+  await sleep(8000);  // the title's fade and the wave's start
   const [inPlay] = await Promise.all([measure([game, reference], playSeconds), play(game, playSeconds)]);
   await game.press('KeyP');
   await sleep(500);
