@@ -1,6 +1,7 @@
 // The page around the game: the loading indicator, the picture on whole device pixels with the
-// legend or the touch controls around it, the full-screen button, the offline copy, and plain
-// words when the browser lacks what the game needs.
+// legend or the touch controls around it, the full-screen and mute buttons, the offline copy,
+// and plain words for every way the game cannot start or ends: what the native game prints,
+// shown on the page.
 (function () {
   var canvas = document.getElementById('screen');
   var overlay = document.getElementById('overlay');
@@ -15,12 +16,17 @@
   window.zorblets.state = 'loading';
 
   function fail(text) {
+    if (window.zorblets.state === 'failed') return;  // the first reason is the one that counts
     window.zorblets.state = 'failed';
+    window.zorblets.message = text;
     overlay.hidden = false;
-    status.className = 'error';
+    status.className = 'error message';
     status.textContent = text;
     progress.hidden = true;
   }
+
+  // What the program printed, as the native game prints it on its terminal.
+  var printed = [], complaints = [];
 
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
@@ -40,6 +46,33 @@
     canvas.focus();
   });
 
+  var mute = document.getElementById('mute');
+  if (mute) {
+    mute.addEventListener('click', function () {
+      if (window.zorblets.toggleMute) window.zorblets.toggleMute();
+      canvas.focus();
+    });
+    window.addEventListener('zorblets-settings', function (e) {
+      mute.textContent = e.detail.muted ? 'Sound on (0)' : 'Mute (0)';
+      mute.setAttribute('aria-pressed', e.detail.muted ? 'true' : 'false');
+    });
+  }
+
+  // Errors while the game loads (a file the server does not have, a damaged download) would
+  // otherwise leave the page on its loading words for ever.
+  window.addEventListener('error', function (e) {
+    if (window.zorblets.state === 'loading') fail('The game could not start: ' + (e.message || 'an error in the page'));
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    var why = e.reason && e.reason.message ? e.reason.message : String(e.reason);
+    if (window.zorblets.state === 'loading') fail('The game could not start: ' + why);
+  });
+
+  if (location.protocol === 'file:') {
+    fail('This page was opened from disk, where the browser lets it read none of the game\'s files. ' +
+         'Serve the folder instead (./web/serve) and open http://127.0.0.1:8000/');
+    return;
+  }
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('This browser cannot run WebAssembly, which the game needs. A current Firefox, Chrome, Edge or Safari can.');
     return;
@@ -60,19 +93,43 @@
     window.addEventListener('mousedown', soundOn);
   }
 
-  // Options as on the command line, from the address: index.html?--nosound
-  var args = location.search.length > 1 ? decodeURIComponent(location.search.slice(1)).split('&') : [];
+  // Options as on the command line, from the address, one per &: index.html?--nosound
+  var args = [];
+  var words = location.search.length > 1 ? location.search.slice(1).split('&') : [];
+  for (var i = 0; i < words.length; i++) {
+    try {
+      args.push(decodeURIComponent(words[i].replace(/\+/g, ' ')));
+    } catch (e) {
+      fail('The page\'s address cannot be read: "' + words[i] + '" holds a % that starts no valid escape. ' +
+           'Write a % itself as %25.');
+      return;
+    }
+    // The page always shows the game: an option to show nothing makes no sense here
+    // (abbreviated as the program takes its options, from --hea on).
+    if (/^--hea/.test(args[i]) && 'headless'.indexOf(args[i].slice(2).split('=')[0]) === 0) {
+      fail('--headless has no use in the page, which always shows the game; ' +
+           'the node build (zorblets-node) runs without a display.');
+      return;
+    }
+  }
 
   window.Module = {
     canvas: canvas,
     arguments: args,
-    print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    print: function (text) {
+      printed.push(text);
+      console.log(text);
+    },
+    printErr: function (text) {
+      complaints.push(text);
+      console.warn(text);
+    },
     setStatus: function (text) {
       // "Downloading data... (done/total)" while the data files arrive.
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) progress.value = Number(m[1]) / Number(m[2]);
-      if (text) status.textContent = text.replace(/\s*\(.*\)$/, '…');
+      if (text && window.zorblets.state === 'loading')
+        status.textContent = text.replace(/\s*\(.*\)$/, '').replace(/(\.\.\.|…)$/, '') + '…';
     },
     onRuntimeInitialized: function () {
       window.zorblets.state = 'running';
@@ -80,23 +137,36 @@
       canvas.focus();
     },
     onExit: function (code) {
+      if (window.zorblets.state === 'failed') return;
       window.zorblets.state = 'ended';
       window.zorblets.exitCode = code;
       overlay.hidden = false;
       progress.hidden = true;
       status.innerHTML = '';
+      status.className = code === 0 ? '' : 'error';
+      // What it printed (its help, its version, a replay's figures, why it could not go on).
+      var said = (code === 0 ? printed : complaints.concat(printed)).join('\n');
+      window.zorblets.message = said;
+      if (said) {
+        var text = document.createElement('pre');
+        text.className = 'message';
+        text.textContent = said;
+        status.append(text);
+      }
       var again = document.createElement('button');
       again.textContent = 'Play again';
       again.addEventListener('click', function () { location.reload(); });
-      status.append('The game has ended. ', again);
+      status.append(code === 0 ? 'The game has ended. ' : 'The game could not go on. ', again);
     },
     onAbort: function (what) {
-      fail('The game stopped with an error: ' + what);
+      fail('The game stopped with an error: ' + (complaints.length ? complaints.join('\n') + '\n' : '') + what);
     },
   };
   var script = document.createElement('script');
   script.src = 'zorblets.js';
-  script.onerror = function () { fail('The game could not be loaded from the server.'); };
+  script.onerror = function () {
+    fail('The game\'s program (zorblets.js) could not be loaded from the server.');
+  };
   document.body.appendChild(script);
 
   // ---- Layout: the picture on whole device pixels, the legend or the touch controls around it.

@@ -45,6 +45,40 @@ TEST(FrameClock, RealClockWaitsRealMilliseconds) {
     plat_test_use_virtual_clock(1000, 1);
 }
 
+TEST(FrameClock, OnTheRealClockAFrameBegunLateCountsFromTheLastDeadline) {
+    test_headless();
+    plat_test_use_real_clock();
+    struct Case {
+        DWORD late_ms;
+        bool caught_up;
+    };
+    // A few milliseconds late (a system timer that woke late) are made up; a long stall is not.
+    const Case cases[] = {{0, true}, {3, true}, {150, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late_ms);
+        const DWORD first = Start_Clock();
+        Wait_Clock(5);
+        const DWORD deadline = first + 5;
+        while (Get_Clock() - deadline < c.late_ms) plat_sleep(1);
+        const DWORD start = Start_Clock();
+        if (c.caught_up) {
+            EXPECT_EQ(start, deadline);
+        } else {
+            EXPECT_GE(static_cast<DWORD>(start - deadline), c.late_ms);
+        }
+    }
+    plat_test_use_virtual_clock(1000, 1);
+}
+
+TEST(FrameClock, OnTheVirtualClockEveryMarkIsTheTimeRead) {
+    test_headless();
+    plat_test_use_virtual_clock(7000, 1);
+    Start_Clock();
+    Wait_Clock(20);
+    const DWORD before = plat_test_peek_ticks();
+    EXPECT_EQ(Start_Clock(), before);
+}
+
 // Reading the clock only reads it: a close waiting in the window system is taken by the next
 // waiting place (here the frame clock's wait), never by a read of the time.
 bool closed = false;

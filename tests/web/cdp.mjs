@@ -21,12 +21,17 @@ const MIME = {
 };
 
 // Serves dir on 127.0.0.1 (a free port unless given); resolves to {url, port, close}. close()
-// drops the open connections too, as a server that stops does.
-export function serve(dir, port = 0) {
+// drops the open connections too, as a server that stops does. The files named in missing
+// (paths from the root, as "page.js") answer 404 as if the server had lost them.
+export function serve(dir, {port = 0, missing = []} = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(root, rel === '/' ? 'index.html' : rel);
+    if (missing.includes(rel.slice(1))) {
+      res.writeHead(404).end();
+      return;
+    }
     if (!file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
       return;
@@ -113,6 +118,8 @@ export async function launch({width = 1400, height = 1200} = {}) {
   return {
     problems,
     send: page,
+    // A command to the browser itself rather than to its page.
+    browserSend: (method, params) => send(method, params),
     async goto(url) {
       await page('Page.navigate', {url});
     },
@@ -185,6 +192,10 @@ const KEYS = {
   Space: {key: ' ', vk: 32},
   Escape: {key: 'Escape', vk: 27},
   Enter: {key: 'Enter', vk: 13},
+  Minus: {key: '-', vk: 189},
+  Equal: {key: '=', vk: 187},
+  Digit0: {key: '0', vk: 48},
+  F12: {key: 'F12', vk: 123},
 };
 
 // Decodes an 8-bit RGB or RGBA PNG (what Chromium's screenshots are) into {width, height, rgba}.

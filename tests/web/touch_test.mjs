@@ -404,7 +404,7 @@ async function offline() {
     fs.cpSync(siteDir, next, {recursive: true});
     const sw = path.join(next, 'sw.js');
     fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/var BUILD = '[^']*'/, 'var BUILD = \'next-build\''));
-    server = await serve(next, port);
+    server = await serve(next, {port});
     try {
       await browser.evaluate('navigator.serviceWorker.getRegistration().then((r) => r.update())');
       await browser.waitFor(`caches.keys().then((k) => k.length === 1 && k[0] === 'zorblets-next-build')`, 60000,

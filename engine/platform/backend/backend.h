@@ -4,6 +4,7 @@
 // and is the same on every backend. Only the core's own files include this header.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "engine/platform/input_types.h"
@@ -49,6 +50,8 @@ struct BackendEvents {
     bool toggle_mute = false;
     bool screenshot = false;
     bool toggle_scaling = false;  // F11: whole-number scaling or filling the screen
+    // Keys that went down since the last pump, by DIK_ code, however briefly they were held.
+    std::bitset<256> keys_pressed;
 };
 void backend_pump_events(BackendEvents* events);
 // How the picture fills the window: false, at the largest whole-number scale that fits (the
@@ -129,8 +132,18 @@ std::uint64_t backend_counter();
 std::uint64_t backend_counter_frequency();
 long backend_calendar_seconds();
 // Gives the processor away until the counter reaches counter; the system may wake it a
-// little late, never early.
+// little late. A backend may also wake it early when the player's input arrives: callers
+// that must reach the moment sleep again.
 void backend_sleep_until(std::uint64_t counter);
+// How the core waits on this backend (microseconds): the longest it sleeps before it pumps
+// the events again, how far apart a blocking screen's keyboard polls are, and how long
+// before its moment a sleep ends for the rest to be waited out awake.
+struct BackendPacing {
+    std::uint64_t longest_nap_us;
+    std::uint64_t poll_spacing_us;
+    std::uint64_t wake_margin_us;
+};
+BackendPacing backend_pacing();
 // Directory of the running executable, with a trailing slash ("" when unknown).
 const char* backend_executable_dir();
 // The player's own folder for this program's settings, made if missing, with a trailing

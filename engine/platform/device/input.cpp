@@ -3,6 +3,7 @@
 // under test an injected source). Everything here is the same whichever source answers.
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +65,9 @@ Grab grab = Grab::unknown;
 // A focus lost during play pauses the game as the pause key would: the next keyboard read
 // finds P held, once, and the recording keeps it like any other key.
 bool pause_pending = false;
+// Keys that went down since the last keyboard read: a tap shorter than the time between two
+// reads still reaches the game, and the recording keeps it as the read gave it.
+std::bitset<256> pressed_since_read;
 
 // The joystick device the game opened, when it is a game controller: its buttons press the
 // game's keys through the bindings.
@@ -116,6 +120,9 @@ bool read_raw(const DIDevice* device, void* raw) {
             plat_bindings_apply(static_cast<UCHAR*>(raw), controller_buttons());
             if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
             pause_pending = false;
+            for (int k = 0; k < 256; ++k)
+                if (pressed_since_read.test(k)) static_cast<UCHAR*>(raw)[k] = 0x80;
+            pressed_since_read.reset();
             break;
         case PlatInputDevice::mouse:
             source()->read_mouse(static_cast<DIMOUSESTATE*>(raw));
@@ -298,6 +305,8 @@ void plat_input_focus(bool has_focus) {
     focused = has_focus;
     update_grab();
 }
+
+void plat_input_keys_pressed(const std::bitset<256>& keys) { pressed_since_read |= keys; }
 
 bool plat_input_device_poll(LPDIRECTINPUTDEVICE2 device) {
     if (!device || !device->acquired) return false;

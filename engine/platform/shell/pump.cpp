@@ -27,12 +27,14 @@ bool escape_closes = false;
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
 std::uint64_t last_poll = PLAT_NEVER;  // fine counter
 
-// A woken sleeper spins this long (microseconds) before its moment: the system's timer wakes
-// it late by a few tens of microseconds, and the wait must end on its millisecond.
-constexpr std::uint64_t WAKE_MARGIN_US = 200;
-// Asleep for at most this long (microseconds), so the window system keeps being heard.
-constexpr std::uint64_t LONGEST_NAP_US = 4000;
-constexpr std::uint64_t POLL_SPACING_US = 1000;
+// A wait for a deadline since the last poll: the poll after it is paced by those waits.
+bool waited_since_poll = false;
+
+// How the backend wants its waits paced (backend.h); the same for the whole run.
+const BackendPacing& pacing() {
+    static const BackendPacing p = backend_pacing();
+    return p;
+}
 
 std::uint64_t counts_of_us(std::uint64_t us) { return plat_counter_of_us(us); }
 
@@ -90,6 +92,7 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.repaint) plat_screen_changed();
     if (events.focus_lost) plat_input_focus(false);
     if (events.focus_gained) plat_input_focus(true);
+    plat_input_keys_pressed(events.keys_pressed);
     plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot, events.toggle_scaling);
     plat_note_expire();
     if (events.close || (events.escape && escape_closes) || plat_hangup_seen()) close_requested();
@@ -103,8 +106,8 @@ static void plat_wait_until_counter(std::uint64_t target) {
         if (plat_spin_waits()) continue;
         // Asleep until just short of the moment, or until a changed screen is due its refresh
         // (and the pump will run again to give it), or for a nap at most.
-        std::uint64_t wake =
-            std::min(target - std::min(target, counts_of_us(WAKE_MARGIN_US)), now + counts_of_us(LONGEST_NAP_US));
+        std::uint64_t wake = std::min(target - std::min(target, counts_of_us(pacing().wake_margin_us)),
+                                      now + counts_of_us(pacing().longest_nap_us));
         const std::uint64_t present = plat_present_due();
         if (present < wake) wake = std::max(present, plat_counter_at_ms(last_pump_ms + 1));
         if (wake > now) backend_sleep_until(wake);
@@ -113,14 +116,18 @@ static void plat_wait_until_counter(std::uint64_t target) {
 
 void plat_wait_point(PlatWait how) {
     if (how == PlatWait::poll && !plat_clock_is_virtual() && plat_backend_ready()) {
-        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(POLL_SPACING_US);
-        if (!plat_spin_waits() && backend_counter() < next) backend_sleep_until(next);
+        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(pacing().poll_spacing_us);
+        if (!plat_spin_waits() && !waited_since_poll && backend_counter() < next) backend_sleep_until(next);
         last_poll = backend_counter();
+        waited_since_poll = false;
     }
     pump_events();
 }
 
 void plat_wait_until(DWORD deadline) {
+    // A frame's wait, even one already past its deadline: the next poll is a frame's own read,
+    // never one of a busy-polling screen, and must not be held back.
+    waited_since_poll = true;
     if (plat_clock_is_virtual() || !plat_backend_ready()) {
         pump_events();
         return;

@@ -12,6 +12,9 @@ void plat_force_headless();
 void plat_handle_events(const BackendEvents& events);
 // The window gained (true) or lost the keyboard focus.
 void plat_input_focus(bool focused);
+// Keys that went down since the last pump: each shows held in the next keyboard read, once,
+// even when it was let go before that read.
+void plat_input_keys_pressed(const std::bitset<256>& keys);
 
 // Input: null goes back to the backend's own source.
 void plat_set_input_source(const PlatInputSource* source);

@@ -40,6 +40,8 @@ std::vector<std::uint32_t> plat_test_window_pixels(int* width, int* height);
 // key pressed (named as SDL names it, "-", "F12"; with Alt held or not) and the keyboard
 // focus gained or lost.
 void plat_test_window_key(const char* sdl_key_name, bool alt = false);
+// A key pressed and let go again before the pump hears either.
+void plat_test_window_key_tap(const char* sdl_key_name);
 void plat_test_window_focus(bool gained);
 
 // The next plat_sound_create gives a device without an audio device, rendering only through

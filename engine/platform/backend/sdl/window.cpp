@@ -14,6 +14,7 @@
 #include "engine/platform/backend/sdl/page_changes.h"
 #include "engine/platform/backend/sdl/scale_fill.h"
 #include "engine/platform/backend/sdl/scale_page.h"
+#include "engine/platform/backend/sdl/sdl_input.h"
 
 namespace {
 
@@ -322,6 +323,9 @@ void backend_pump_events(BackendEvents* events) {
         if (event.type == SDL_QUIT) events->close = true;
         if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) events->escape = true;
         if (event.type == SDL_KEYDOWN) player_key(event.key, events);
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            if (const int dik = sdl_dik_for_scancode(event.key.keysym.scancode)) events->keys_pressed.set(dik);
+        }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
             !event.key.repeat && window && mode_set) {
             // Alt+Enter: between desktop full screen and a window at the largest integer scale.
@@ -370,6 +374,11 @@ void backend_sleep_until(std::uint64_t counter) {
     const std::uint64_t left = counter - now, hz = SDL_GetPerformanceFrequency();
     std::this_thread::sleep_for(std::chrono::nanoseconds(left / hz * 1000000000 + left % hz * 1000000000 / hz));
 }
+
+// A woken sleeper stays awake the last 200 us before its moment: the system's timer wakes it
+// late by a few tens of microseconds, and the wait must end on its millisecond. SDL hears the
+// window system only when pumped: naps of at most 4 ms, keyboard polls a millisecond apart.
+BackendPacing backend_pacing() { return {4000, 1000, 200}; }
 
 const char* backend_pref_dir() {
     static std::string dir;

@@ -1,21 +1,37 @@
 // The browser's devices for the web backend: the canvas, the keyboard by physical key, the
-// mouse through pointer lock, the first gamepad, Web Audio fed by the project's own mixer, and
-// the yield that lets the browser run while the game waits. Linked with --js-library.
+// mouse through pointer lock, the first gamepad, Web Audio fed by the project's own mixer, the
+// player's settings in local storage, screenshots as downloads, and the timers and yields that
+// let the browser run while the game waits. Linked with --js-library.
 
 mergeInto(LibraryManager.library, {
   $Web: {
     canvas: null,
     context: null,
-    keys: null,  // Uint8Array(256), made by install: the library's values are written out as text
+    // Uint8Array(256) each, made by install (the library's values are written out as text):
+    // the keys as the browser says now, the state handed to the game at the last pump, and
+    // the keys that went down since then.
+    live: null,
+    keys: null,
+    pressed: null,
+    volumeSteps: 0,
     mouse: {dx: 0, dy: 0, wheel: 0, buttons: 0},
     mouseWanted: false,
     audio: null,
     audioNode: null,
     channel: null,
     wakeUps: [],
+    sleeper: null,  // the sleeping program's wake-up, while it sleeps
+    sleepTimer: 0,
+    lastRun: -1e9,  // when the program last got the thread back (performance.now())
     events: 0,  // WEB_EVENT_* bits (web_devices.h) since the last web_take_events
+    settingsDir: '/settings/',  // WEB_SETTINGS_DIR and WEB_SCREENSHOT_DIR of web_devices.h
+    screenshotDir: '/screenshots/',
+    settingsKey: 'rogue-zorblets.settings',
+    settingsText: '',
+    lookAtFiles: false,  // a player's key went to the game: look for what it wrote at the next pump
     // What the page, its tests and its benchmark read: frames shown and how evenly.
-    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0},
+    stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0,
+            underruns: 0, intervals: null},
 
     // KeyboardEvent.code to the engine's key codes (the PC keyboard's set-1 scan codes, the
     // extended keys at 0x80 + their code): the physical key, whatever the layout prints on it.
@@ -66,8 +82,22 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The player's keys for the platform, by physical key as in the native game: - and =
+    // (held down they repeat) step the volume, 0 mutes, F12 takes a screenshot.
+    playerKey: function(e) {
+      if (e.altKey || e.ctrlKey || e.metaKey) return false;
+      if (e.code === 'Minus' || e.code === 'NumpadSubtract') Web.volumeSteps--;
+      else if (e.code === 'Equal' || e.code === 'NumpadAdd') Web.volumeSteps++;
+      else if (e.code === 'Digit0' && !e.repeat) Web.events ^= 16;
+      else if (e.code === 'F12' && !e.repeat) Web.events |= 32;
+      else return false;
+      return true;
+    },
+
     install: function() {
+      Web.live = new Uint8Array(256);
       Web.keys = new Uint8Array(256);
+      Web.pressed = new Uint8Array(256);
       Web.canvas = Module['canvas'] || document.getElementById('screen');
       Web.context = Web.canvas.getContext('2d', {alpha: false});
       var mapped = function(e) { return Object.prototype.hasOwnProperty.call(Web.keyCodes, e.code); };
@@ -79,32 +109,46 @@ mergeInto(LibraryManager.library, {
           return;
         }
         if (e.code === 'Escape' && !e.repeat) Web.events |= 1;
+        // F12 is the game's screenshot here, not the browser's tools.
+        if (Web.playerKey(e) && e.code === 'F12') e.preventDefault();
+        Web.wakeEarly();
         if (!mapped(e) || e.ctrlKey || e.metaKey) return;
-        Web.keys[Web.keyCodes[e.code]] = 0x80;
+        var code = Web.keyCodes[e.code];
+        Web.live[code] = 0x80;
+        if (!e.repeat) Web.pressed[code] = 1;
         if (!Web.browserKey(e)) e.preventDefault();
       });
       window.addEventListener('keyup', function(e) {
         if (!mapped(e)) return;
-        Web.keys[Web.keyCodes[e.code]] = 0;
+        Web.live[Web.keyCodes[e.code]] = 0;
+        Web.wakeEarly();
         if (!Web.browserKey(e)) e.preventDefault();
       });
       // Keys let go while another window has the focus would otherwise stay held.
       window.addEventListener('blur', function() {
-        Web.keys.fill(0);
+        Web.live.fill(0);
         Web.mouse.buttons = 0;
         Web.events |= 2;
+        Web.wakeEarly();
       });
-      window.addEventListener('focus', function() { Web.events |= 4; });
+      window.addEventListener('focus', function() {
+        Web.events |= 4;
+        Web.wakeEarly();
+      });
       document.addEventListener('fullscreenchange', function() { Web.events |= 8; });
+      // A canvas whose memory the browser took back comes back blank: draw all of it again.
+      Web.canvas.addEventListener('contextrestored', function() { Web.events |= 8; });
       Web.canvas.addEventListener('mousedown', function(e) {
         Web.wakeAudio();
         if (Web.mouseWanted && document.pointerLockElement !== Web.canvas && Web.canvas.requestPointerLock)
           Web.canvas.requestPointerLock();
         if (e.button < 3) Web.mouse.buttons |= 1 << [0, 2, 1][e.button];
         e.preventDefault();
+        Web.wakeEarly();
       });
       window.addEventListener('mouseup', function(e) {
         if (e.button < 3) Web.mouse.buttons &= ~(1 << [0, 2, 1][e.button]);
+        Web.wakeEarly();
       });
       window.addEventListener('mousemove', function(e) {
         if (document.pointerLockElement !== Web.canvas && e.target !== Web.canvas) return;
@@ -116,10 +160,85 @@ mergeInto(LibraryManager.library, {
         e.preventDefault();
       }, {passive: false});
       Web.canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
-      window['zorblets'] = window['zorblets'] || {};
-      window['zorblets']['stats'] = Web.stats;
-      window['zorblets']['toggleFullScreen'] = Web.toggleFullScreen;
-      window['zorblets']['audio'] = function() { return Web.audio; };
+      var api = window['zorblets'] = window['zorblets'] || {};
+      api['stats'] = Web.stats;
+      api['toggleFullScreen'] = Web.toggleFullScreen;
+      api['audio'] = function() { return Web.audio; };
+      api['audioKind'] = function() { return Web.audioKind || 'none'; };
+      // The page's mute button: as the 0 key.
+      api['toggleMute'] = function() {
+        Web.wakeAudio();
+        Web.events ^= 16;
+        Web.wakeEarly();
+      };
+      Web.restoreSettings();
+    },
+
+    // The settings file of the last visit, from the browser's local storage.
+    restoreSettings: function() {
+      try {
+        FS.mkdirTree(Web.settingsDir);
+        FS.mkdirTree(Web.screenshotDir);
+        var text = window.localStorage.getItem(Web.settingsKey);
+        if (text) FS.writeFile(Web.settingsDir + 'settings.txt', text);
+        Web.settingsChanged(text || '');
+      } catch (e) {
+        // No local storage (a private window, a page from disk): the defaults, every visit.
+      }
+    },
+
+    // Tells the page what the settings say (its mute button follows them).
+    settingsChanged: function(text) {
+      Web.settingsText = text;
+      var volume = /(^|\n)volume (\d+)/.exec(text), muted = /(^|\n)muted 1/.test(text);
+      var api = window['zorblets'];
+      api['settings'] = {volume: volume ? Number(volume[2]) : null, muted: muted};
+      window.dispatchEvent(new CustomEvent('zorblets-settings', {detail: api['settings']}));
+    },
+
+    // After a volume or screenshot key: the settings written go to local storage, and each
+    // screenshot to the browser as a download (then out of the page's memory).
+    collectFiles: function() {
+      Web.lookAtFiles = false;
+      try {
+        var text = FS.readFile(Web.settingsDir + 'settings.txt', {encoding: 'utf8'});
+        if (text !== Web.settingsText) {
+          Web.settingsChanged(text);
+          window.localStorage.setItem(Web.settingsKey, text);
+        }
+      } catch (e) {
+        // Not written (yet), or no local storage: nothing to keep.
+      }
+      var names = [];
+      try {
+        names = FS.readdir(Web.screenshotDir).filter(function(n) { return /\.bmp$/.test(n); });
+      } catch (e) {
+        return;
+      }
+      names.forEach(function(name) {
+        var path = Web.screenshotDir + name;
+        var blob = new Blob([FS.readFile(path)], {type: 'image/bmp'});
+        FS.unlink(path);
+        var link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+        window['zorblets']['lastScreenshot'] = {name: name, bytes: blob.size};
+      });
+    },
+
+    // Gives the program the thread back. Its end (exit) unwinds the runtime with an
+    // ExitStatus, which is how it stops, not an error.
+    run: function(wakeUp) {
+      Web.lastRun = performance.now();
+      try {
+        wakeUp();
+      } catch (e) {
+        if (!e || e.name !== 'ExitStatus') throw e;
+      }
     },
 
     // A task posted through a message channel runs as soon as the browser has handled what
@@ -129,17 +248,121 @@ mergeInto(LibraryManager.library, {
         Web.channel = new MessageChannel();
         Web.channel.port1.onmessage = function() {
           var wake = Web.wakeUps.shift();
-          if (wake) wake();
+          if (wake) Web.run(wake);
         };
       }
       Web.wakeUps.push(wakeUp);
       Web.channel.port2.postMessage(0);
     },
+
+    // The player's input ends a sleep at once: the program hears it without waiting out its nap.
+    wakeEarly: function() {
+      var wake = Web.sleeper;
+      if (!wake) return;
+      Web.sleeper = null;
+      clearTimeout(Web.sleepTimer);
+      Web.later(wake);
+    },
+
+    // The sound output: the audio thread plays what the page hands it, and asks for more (a
+    // message) when fewer than audioLow frames are left; the page then mixes up to audioFull
+    // frames ahead, audioChunk at a time. audioFull is the latency: 46 ms at 44.1 kHz, as the
+    // script processor's buffer; a chunk that large keeps the asks to some 43 a second.
+    audioChunk: 1024,
+    audioLow: 1024,
+    audioFull: 2048,
+    audioKind: '',
+    workletSource: [
+      'class ZorbletsOutput extends AudioWorkletProcessor {',
+      '  constructor(options) {',
+      '    super();',
+      '    this.queue = []; this.head = null; this.at = 0; this.queued = 0; this.asked = false;',
+      '    this.low = options.processorOptions.low;',
+      '    this.port.onmessage = (e) => { this.queue.push(e.data); this.queued += e.data.length >> 1; this.asked = false; };',
+      '  }',
+      '  process(inputs, outputs) {',
+      '    const left = outputs[0][0], right = outputs[0][1] || left;',
+      '    let i = 0;',
+      '    while (i < left.length) {',
+      '      if (!this.head) { this.head = this.queue.shift() || null; this.at = 0; if (!this.head) break; }',
+      '      const h = this.head;',
+      '      for (; i < left.length && this.at < h.length; i++, this.at += 2) { left[i] = h[this.at]; right[i] = h[this.at + 1]; }',
+      '      if (this.at >= h.length) this.head = null;',
+      '    }',
+      '    this.queued -= i;',
+      '    const missing = left.length - i;',
+      '    for (; i < left.length; i++) left[i] = right[i] = 0;',
+      '    if ((this.queued < this.low || missing) && !this.asked) {',
+      '      this.asked = true;',
+      '      this.port.postMessage({queued: this.queued, missing: missing});',
+      '    }',
+      '    return true;',
+      '  }',
+      '}',
+      'registerProcessor("zorblets-output", ZorbletsOutput);',
+    ].join('\n'),
+
+    // Mixes frames into two channels of -1..1 (every step-th value from the given offsets),
+    // and counts them for the page's figures.
+    mix: function(frames, left, right, leftAt, rightAt, step) {
+      var p = Module['_web_audio_render'](frames) >> 1;
+      var peak = Web.stats.audioPeak;
+      for (var i = 0; i < frames; i++) {
+        var l = HEAP16[p + 2 * i], r = HEAP16[p + 2 * i + 1];
+        left[leftAt + i * step] = l / 32768;
+        right[rightAt + i * step] = r / 32768;
+        peak = Math.max(peak, l, -l, r, -r);
+      }
+      Web.stats.audioFrames += frames;
+      Web.stats.audioPeak = peak;
+    },
+
+    // Tops the audio thread's queue up to audioFull frames, from the count it reported.
+    feedWorklet: function(queued) {
+      if (!Web.audioNode) return;
+      for (var have = queued; have < Web.audioFull; have += Web.audioChunk) {
+        var frames = new Float32Array(2 * Web.audioChunk);
+        Web.mix(Web.audioChunk, frames, frames, 0, 1, 2);
+        Web.audioNode.port.postMessage(frames, [frames.buffer]);
+      }
+    },
+
+    openWorklet: function(audio) {
+      var url = URL.createObjectURL(new Blob([Web.workletSource], {type: 'text/javascript'}));
+      return audio.audioWorklet.addModule(url).then(function() {
+        URL.revokeObjectURL(url);
+        if (Web.audio !== audio) return;
+        var node = new AudioWorkletNode(audio, 'zorblets-output', {
+          numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
+          processorOptions: {low: Web.audioLow},
+        });
+        node.port.onmessage = function(e) {
+          if (e.data.missing) Web.stats.underruns++;
+          Web.feedWorklet(e.data.queued);
+        };
+        node.connect(audio.destination);
+        Web.audioNode = node;
+        Web.audioKind = 'worklet';
+        Web.feedWorklet(0);
+      });
+    },
+
+    // Browsers without audio worklets: the older script processor, pulled on the page's thread.
+    openScriptProcessor: function(audio) {
+      var node = audio.createScriptProcessor(Web.audioFull, 0, 2);
+      node.onaudioprocess = function(e) {
+        var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+        Web.mix(left.length, left, right, 0, 0, 1);
+      };
+      node.connect(audio.destination);
+      Web.audioNode = node;
+      Web.audioKind = 'script-processor';
+    },
   },
 
   // main itself returns only after its last rewind, where nobody waits for it: end the
   // program then, as a return from main does elsewhere.
-  web_start__deps: ['$Web', '$Asyncify', 'exit'],
+  web_start__deps: ['$Web', '$Asyncify', '$FS', 'exit'],
   web_start: function() {
     if (Web.canvas) return;
     Web.install();
@@ -154,13 +377,13 @@ mergeInto(LibraryManager.library, {
 
   web_has_display: function() { return 1; },
 
-  // Shows a page of RGBA pixels.
+  // Shows a page of RGBA pixels, of which the rows first..last-1 changed.
   web_present__deps: ['$Web'],
-  web_present: function(pixels, width, height) {
+  web_present: function(pixels, width, height, first, last) {
     if (!Web.context) return;
     // The picture straight from the program's memory, without a copy of its own.
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    Web.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (last > first) Web.context.putImageData(new ImageData(bytes, width, height), 0, 0, 0, first, width, last - first);
     var now = performance.now();
     var s = Web.stats;
     // A gap of more than 250 ms is the game showing nothing new on purpose (a wave's start).
@@ -168,6 +391,7 @@ mergeInto(LibraryManager.library, {
     if (s.presents > 0 && gap <= 250) {
       if (gap > s.longestGap) s.longestGap = gap;
       if (gap > 30) s.lateFrames++;
+      if (s.intervals) s.intervals.push(gap);
     }
     s.presents++;
     s.lastPresent = now;
@@ -185,9 +409,18 @@ mergeInto(LibraryManager.library, {
     document.head.appendChild(link);
   },
 
+  // The keyboard as it is now becomes the state the game reads until the next pump, with the
+  // keys that went down meanwhile: so a key pressed and let go between two pumps still counts.
   web_take_events__deps: ['$Web'],
-  web_take_events: function() {
+  web_take_events: function(pressed, volumeSteps) {
+    if (Web.lookAtFiles) Web.collectFiles();
+    Web.keys.set(Web.live);
+    HEAPU8.set(Web.pressed, pressed);
+    Web.pressed.fill(0);
+    HEAP32[volumeSteps >> 2] = Web.volumeSteps;
     var happened = Web.events;
+    Web.lookAtFiles = Web.volumeSteps !== 0 || (happened & (16 | 32)) !== 0;
+    Web.volumeSteps = 0;
     Web.events = 0;
     return happened;
   },
@@ -195,7 +428,7 @@ mergeInto(LibraryManager.library, {
   // The program lives at the root of the page's file system, its data files in /data beside it.
   web_executable_dir: function(out, size) { stringToUTF8('/', out, size); },
 
-  // The keyboard's 256 bytes by key code, 0x80 while held.
+  // The keyboard's 256 bytes by key code, 0x80 while held, as at the last pump.
   web_read_keys__deps: ['$Web'],
   web_read_keys: function(out) { HEAPU8.set(Web.keys, out); },
 
@@ -263,7 +496,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // Opens the sound output; its rate in frames per second, 0 when the browser has no audio.
-  // The mixer is pulled for stereo 16-bit frames through web_audio_render.
+  // The mixer is pulled for stereo 16-bit frames through web_audio_render: by an audio
+  // worklet where the browser has them, else by a script processor.
   web_audio_open__deps: ['$Web'],
   web_audio_open: function(wantedRate) {
     var Context = window.AudioContext || window.webkitAudioContext;
@@ -277,25 +511,15 @@ mergeInto(LibraryManager.library, {
         return 0;
       }
     }
-    var frames = 2048;
-    var node = Web.audio.createScriptProcessor(frames, 0, 2);
-    node.onaudioprocess = function(e) {
-      var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
-      var n = left.length;
-      var p = Module['_web_audio_render'](n) >> 1;
-      var peak = Web.stats.audioPeak;
-      for (var i = 0; i < n; i++) {
-        var l = HEAP16[p + 2 * i], r = HEAP16[p + 2 * i + 1];
-        left[i] = l / 32768;
-        right[i] = r / 32768;
-        peak = Math.max(peak, l, -l, r, -r);
-      }
-      Web.stats.audioFrames += n;
-      Web.stats.audioPeak = peak;
-    };
-    node.connect(Web.audio.destination);
-    Web.audioNode = node;
-    return Web.audio.sampleRate;
+    var audio = Web.audio;
+    if (audio.audioWorklet && window.AudioWorkletNode) {
+      Web.openWorklet(audio).catch(function() {
+        if (Web.audio === audio && !Web.audioNode) Web.openScriptProcessor(audio);
+      });
+    } else {
+      Web.openScriptProcessor(audio);
+    }
+    return audio.sampleRate;
   },
 
   web_audio_close__deps: ['$Web'],
@@ -306,20 +530,26 @@ mergeInto(LibraryManager.library, {
     Web.audio = null;
   },
 
-  // Hands the thread to the browser (its events, drawing and sound) and comes back.
+  // Hands the thread to the browser (its events, drawing and sound) and comes back; at once
+  // when the browser had the thread less than a refresh ago (the program has just woken). A call that
+  // resumes the program after its yield (a rewind) always goes through handleSleep.
   web_yield__deps: ['$Web', '$Asyncify'],
   web_yield: function() {
+    if (Asyncify.state === Asyncify.State.Normal && performance.now() - Web.lastRun < 10) return;
     return Asyncify.handleSleep(function(wakeUp) { Web.later(wakeUp); });
   },
 
-  // A timer wakes late by up to a millisecond, and never before 4 ms once timers follow one
-  // another: it takes only whole milliseconds short of the end, and a message the rest (the
-  // program sleeps again until its moment).
+  // Sleeps on a timer to the millisecond (a timer never wakes early), or until the player's
+  // input arrives.
   web_sleep__deps: ['$Web', '$Asyncify'],
   web_sleep: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (milliseconds >= 5) setTimeout(wakeUp, Math.floor(milliseconds) - 1);
-      else Web.later(wakeUp);
+      Web.sleeper = wakeUp;
+      Web.sleepTimer = setTimeout(function() {
+        if (Web.sleeper !== wakeUp) return;
+        Web.sleeper = null;
+        Web.run(wakeUp);
+      }, Math.ceil(milliseconds));
     });
   },
 });

@@ -4,9 +4,13 @@
 mergeInto(LibraryManager.library, {
   web_start: function() {},
   web_has_display: function() { return 0; },
-  web_present: function(pixels, width, height) {},
+  web_present: function(pixels, width, height, first, last) {},
   web_set_icon: function(rgba, w, h) {},
-  web_take_events: function() { return 0; },
+  web_take_events: function(pressed, volumeSteps) {
+    HEAPU8.fill(0, pressed, pressed + 256);
+    HEAP32[volumeSteps >> 2] = 0;
+    return 0;
+  },
   // The data files are looked for in data/ beside the program's script.
   web_executable_dir: function(out, size) { stringToUTF8(__dirname + '/', out, size); },
   web_read_keys: function(out) { HEAPU8.fill(0, out, out + 256); },

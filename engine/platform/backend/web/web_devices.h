@@ -9,12 +9,15 @@ extern "C" {
 void web_start();
 // 1 in a page, whose canvas shows the game; 0 under node.
 int web_has_display();
-// Shows width x height RGBA pixels on the page's canvas.
-void web_present(const std::uint32_t* pixels, int width, int height);
+// Shows width x height RGBA pixels on the page's canvas: the rows from first to last (not
+// included) have changed, the others are as shown last.
+void web_present(const std::uint32_t* pixels, int width, int height, int first, int last);
 // Makes w x h RGBA pixels the page's icon.
 void web_set_icon(const unsigned char* rgba, int w, int h);
-// Events since the last call: WEB_EVENT_* bits.
-int web_take_events();
+// Events since the last call: WEB_EVENT_* bits; into pressed, 1 for every key (by DIK_ code)
+// that went down since then, and into volume_steps the volume keys' steps (+ up, - down).
+// The keyboard's state read by web_read_keys is the one of this moment until the next call.
+int web_take_events(unsigned char* pressed, int* volume_steps);
 // The program's directory, with a trailing slash, into out: its script's under node, "/" in a
 // page (whose data files are preloaded into /data).
 void web_executable_dir(char* out, int size);
@@ -34,7 +37,8 @@ int web_read_gamepad(std::int32_t* axes, unsigned char* buttons, std::int32_t* h
 int web_audio_open(int wanted_rate);
 void web_audio_close();
 
-// Hand the thread to the browser: until it has run what waits, or for at most milliseconds.
+// Hand the thread to the browser: until it has run what waits (at once when it had the thread
+// a moment ago), or for milliseconds, or less when the player's input arrives meanwhile.
 void web_yield();
 void web_sleep(double milliseconds);
 }
@@ -43,3 +47,9 @@ constexpr int WEB_EVENT_ESCAPE = 1;
 constexpr int WEB_EVENT_FOCUS_LOST = 2;
 constexpr int WEB_EVENT_FOCUS_GAINED = 4;
 constexpr int WEB_EVENT_REPAINT = 8;
+constexpr int WEB_EVENT_TOGGLE_MUTE = 16;
+constexpr int WEB_EVENT_SCREENSHOT = 32;
+
+// Folders of the page's file system that the page watches (library_browser.js knows them too).
+constexpr const char* WEB_SETTINGS_DIR = "/settings/";
+constexpr const char* WEB_SCREENSHOT_DIR = "/screenshots/";

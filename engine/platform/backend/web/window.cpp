@@ -3,6 +3,9 @@
 // thread to the browser (through Asyncify): the page stays alive, drawn and heard meanwhile.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -15,12 +18,19 @@ bool started = false;
 int window_token = 0;  // the window handle's target: the page has exactly one screen
 double start_ms = 0;
 std::vector<std::uint32_t> converted;  // the page as the canvas takes it
+// The page last shown, as 8-bit indexes with its colours, to tell which rows changed since.
+std::vector<UCHAR> shown;
+int shown_width = 0, shown_height = 0;
+std::uint32_t shown_lut[256];
 char exe_dir[512] = "";
 
 }  // namespace
 
 bool backend_init(const PlatformOptions&) {
     if (!started) {
+        // Screenshots land in the page's own file system, from where the page hands each one
+        // to the browser as a download.
+        if (web_has_display()) setenv("XDG_PICTURES_DIR", WEB_SCREENSHOT_DIR, 1);
         web_start();
         start_ms = emscripten_get_now();
         web_executable_dir(exe_dir, sizeof exe_dir);
@@ -42,6 +52,29 @@ void backend_window_set_icon(const unsigned char* rgba, int w, int h) {
 bool backend_window_set_mode(int, int, bool) { return true; }
 int backend_refresh_rate() { return 60; }
 
+// The rows that differ from the page shown last, as [*first, *last); all of them when its size
+// or colours changed. Remembers this page as the one shown.
+static void changed_rows(const UCHAR* pixels, int width, int height, int pitch, const std::uint32_t* lut, int* first,
+                         int* last) {
+    const bool same =
+        shown_width == width && shown_height == height && std::memcmp(shown_lut, lut, sizeof shown_lut) == 0;
+    const auto w = static_cast<size_t>(width);
+    shown.resize(w * height);
+    *first = same ? height : 0;
+    *last = same ? 0 : height;
+    for (int y = 0; y < height; ++y) {
+        const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
+        UCHAR* row = shown.data() + y * w;
+        if (same && std::memcmp(row, src, w) == 0) continue;
+        std::memcpy(row, src, w);
+        *first = std::min(*first, y);
+        *last = std::max(*last, y + 1);
+    }
+    shown_width = width;
+    shown_height = height;
+    std::memcpy(shown_lut, lut, sizeof shown_lut);
+}
+
 void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* pal) {
     if (!pixels || width <= 0 || height <= 0) return;
     // The canvas takes bytes in the order red, green, blue, alpha: little-endian words.
@@ -49,13 +82,17 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
     for (int i = 0; i < 256; ++i)
         lut[i] = 0xFF000000u | static_cast<std::uint32_t>(pal[i].peBlue) << 16 |
                  static_cast<std::uint32_t>(pal[i].peGreen) << 8 | pal[i].peRed;
+    // Only the rows that changed are converted and handed to the canvas: the title's
+    // countdown and the pause banner are a few rows of the page.
+    int first = 0, last = 0;
+    changed_rows(pixels, width, height, pitch, lut, &first, &last);
     converted.resize(static_cast<size_t>(width) * height);
-    std::uint32_t* out = converted.data();
-    for (int y = 0; y < height; ++y) {
+    for (int y = first; y < last; ++y) {
         const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
-        for (int x = 0; x < width; ++x) *out++ = lut[src[x]];
+        std::uint32_t* out = converted.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = lut[src[x]];
     }
-    web_present(converted.data(), width, height);
+    web_present(converted.data(), width, height, first, last);
 }
 
 void backend_hide_cursor() {}
@@ -66,11 +103,19 @@ void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};
     // The browser's turn: its input events, the drawing of the canvas, the sound output.
     web_yield();
-    const int happened = web_take_events();
+    unsigned char pressed[256];
+    int volume_steps = 0;
+    const int happened = web_take_events(pressed, &volume_steps);
     events->escape = (happened & WEB_EVENT_ESCAPE) != 0;
     events->focus_lost = (happened & WEB_EVENT_FOCUS_LOST) != 0;
     events->focus_gained = (happened & WEB_EVENT_FOCUS_GAINED) != 0;
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
+    if (events->repaint) shown_width = 0;  // the whole page again at the next present
+    events->toggle_mute = (happened & WEB_EVENT_TOGGLE_MUTE) != 0;
+    events->screenshot = (happened & WEB_EVENT_SCREENSHOT) != 0;
+    events->volume_steps = volume_steps;
+    for (int k = 0; k < 256; ++k)
+        if (pressed[k]) events->keys_pressed.set(k);
 }
 
 std::uint64_t backend_counter() { return static_cast<std::uint64_t>((emscripten_get_now() - start_ms) * 1000.0); }
@@ -82,8 +127,14 @@ void backend_sleep_until(std::uint64_t counter) {
     if (counter > now) web_sleep(static_cast<double>(counter - now) / 1000.0);
 }
 
+// The browser runs its events in every yield, and a sleep ends early when the player's input
+// arrives: the core may sleep to its moment in one go, and poll the keyboard as often as a
+// frame comes. A timer never wakes early, so nothing is waited out awake.
+BackendPacing backend_pacing() { return {100000, 20000, 0}; }
+
 const char* backend_executable_dir() { return exe_dir; }
 
-// The page's file system is gone when the page closes: there is no folder that would keep the
-// player's settings, so the volume starts at its default on every visit.
-const char* backend_pref_dir() { return ""; }
+// A folder of the page's file system that the page fills from the browser's local storage at
+// start, and copies back there whenever the settings change: the volume is kept between visits.
+// Under node there is no page, and the host's folders are not the program's to write.
+const char* backend_pref_dir() { return web_has_display() ? WEB_SETTINGS_DIR : ""; }

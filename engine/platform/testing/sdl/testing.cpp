@@ -121,6 +121,18 @@ static void pump_now() {
     plat_handle_events(events);
 }
 
+void plat_test_window_key_tap(const char* sdl_key_name) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = SDL_GetScancodeFromName(sdl_key_name);
+        event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+        SDL_PushEvent(&event);
+    }
+    pump_now();
+}
+
 void plat_test_window_key(const char* sdl_key_name, bool alt) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;

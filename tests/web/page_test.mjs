@@ -1,0 +1,180 @@
+// The page's own controls and words, in headless Chromium:
+//   node tests/web/page_test.mjs WEB_BUILD
+// every way the game cannot start or ends shows its reason on the page (a table of cases);
+// the volume keys, mute (key and button) and their memory between visits; F12's screenshot
+// as a download; keys tapped with no time between press and release still reach the game.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import {launch, serve, sleep} from './cdp.mjs';
+
+const [webBuild] = process.argv.slice(2);
+if (!webBuild) {
+  console.error('usage: page_test.mjs WEB_BUILD');
+  process.exit(2);
+}
+
+const results = [];
+async function check(name, body) {
+  try {
+    await body();
+    results.push(true);
+    console.log(`ok   ${name}`);
+  } catch (e) {
+    results.push(false);
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const W = 640, H = 480;
+const running = 'window.zorblets && window.zorblets.state === "running" && window.zorblets.stats.presents > 0';
+const statusText = 'document.getElementById("status").textContent';
+
+// Every way the page can fail to start or end at once, and words its message must hold.
+// missing: files the server answers 404 for; clean: no uncaught error in the page's console.
+const ERROR_CASES = [
+  {what: 'an unknown option', query: '?--bogus', words: /rogue-zorblets: unrecognized option.*bogus/, clean: true},
+  {what: '--help', query: '?--help', words: /Usage: rogue-zorblets \[options\][^]*--nosound/, clean: true},
+  {what: '--version', query: '?--version', words: /^rogue-zorblets \d+\.\d+/, clean: true},
+  {what: '--headless', query: '?--headless', words: /--headless has no use in the page/, clean: true},
+  {what: 'a malformed escape in the address', query: '?--data=%E0%A4%A', words: /%E0%A4%A.*no valid escape/, clean: true},
+  {what: 'a recording that is not there', query: '?--playdemo=/nowhere.zdemo',
+   words: /rogue-zorblets: cannot replay \/nowhere\.zdemo/, clean: true},
+  {what: 'a data folder that is not there', query: '?--data=/nowhere', words: /rogue-zorblets: .*\/nowhere/, clean: true},
+  {what: 'page.js missing on the server', missing: ['page.js'], words: /page\.js\) could not be loaded/},
+  {what: 'zorblets.js missing on the server', missing: ['zorblets.js'], words: /zorblets\.js\) could not be loaded/},
+  {what: 'zorblets.data missing on the server', missing: ['zorblets.data'], words: /could not start.*zorblets\.data/},
+  {what: 'zorblets.wasm missing on the server', missing: ['zorblets.wasm'], words: /stopped with an error/},
+  {what: 'the page opened from disk', file: true, words: /opened from disk/},
+];
+
+const browser = await launch();
+const servers = [];
+try {
+  for (const c of ERROR_CASES) {
+    await check(`the page says why it stopped: ${c.what}`, async () => {
+      let url;
+      if (c.file) {
+        url = 'file://' + path.resolve(webBuild, 'index.html');
+      } else {
+        const server = await serve(webBuild, {missing: c.missing || []});
+        servers.push(server);
+        url = server.url + 'index.html' + (c.query || '');
+      }
+      browser.problems.length = 0;
+      await browser.goto(url);
+      await browser.waitFor('window.zorblets && /failed|ended/.test(window.zorblets.state)', 30000,
+                            'the page to say it stopped');
+      const text = await browser.evaluate(statusText);
+      expect(c.words.test(text), `the page says "${text}"`);
+      expect(await browser.evaluate('!document.getElementById("overlay").hidden'), 'the words are hidden');
+      expect(!/…|\.\.\./.test(text), `the page still says it is loading: "${text}"`);
+      if (c.clean) expect(browser.problems.length === 0, browser.problems.join('; '));
+    });
+  }
+
+  const server = await serve(webBuild);
+  servers.push(server);
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zorblets-downloads-'));
+  await browser.browserSend('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  const start = async () => {
+    browser.problems.length = 0;
+    await browser.goto(server.url + 'index.html');
+    await browser.waitFor(running, 60000, 'the game to start');
+  };
+  const settings = () => browser.evaluate('JSON.stringify(window.zorblets.settings || null)').then(JSON.parse);
+  const muteLabel = () => browser.evaluate('document.getElementById("mute").textContent');
+
+  await check('0 mutes, = and - step the volume, and the page remembers them at the next visit', async () => {
+    await start();
+    await browser.evaluate('localStorage.clear()');
+    await browser.press('Digit0');
+    await browser.waitFor('window.zorblets.settings && window.zorblets.settings.muted', 5000, 'the mute');
+    expect(/Sound on/.test(await muteLabel()), `the mute button says "${await muteLabel()}"`);
+    await browser.press('Equal');
+    await browser.waitFor('window.zorblets.settings && !window.zorblets.settings.muted', 5000, 'the volume key');
+    const up = (await settings()).volume;
+    await browser.press('Minus');
+    await browser.press('Minus');
+    await browser.waitFor(`window.zorblets.settings.volume < ${up}`, 5000, 'the volume to go down');
+    const kept = await settings();
+    await start();
+    expect(JSON.stringify(await settings()) === JSON.stringify(kept),
+           `after a reload the settings are ${JSON.stringify(await settings())}, not ${JSON.stringify(kept)}`);
+  });
+
+  await check('the mute button mutes and unmutes', async () => {
+    const before = (await settings()).muted;
+    await browser.evaluate('document.getElementById("mute").click()');
+    await browser.waitFor(`window.zorblets.settings.muted === ${!before}`, 5000, 'the mute');
+    await browser.evaluate('document.getElementById("mute").click()');
+    await browser.waitFor(`window.zorblets.settings.muted === ${before}`, 5000, 'the unmute');
+  });
+
+  await check('F12 saves the screen as an 8-bit BMP download', async () => {
+    await browser.press('F12');
+    let file;
+    const until = Date.now() + 10000;
+    while (!file && Date.now() < until) {
+      file = fs.readdirSync(downloads).find((n) => /^rogue-zorblets-\d{8}-\d{6}(-\d+)?\.bmp$/.test(n));
+      if (!file) await sleep(100);
+    }
+    expect(file, `no screenshot among the downloads (${fs.readdirSync(downloads).join(', ')})`);
+    const bmp = fs.readFileSync(path.join(downloads, file));
+    expect(bmp.toString('latin1', 0, 2) === 'BM' && bmp.readInt32LE(18) === W && bmp.readInt32LE(22) === H &&
+           bmp.readUInt16LE(28) === 8, 'not a 640 x 480 8-bit BMP');
+  });
+  fs.rmSync(downloads, {recursive: true, force: true});
+
+  await check('P tapped with no time between press and release pauses and resumes every time', async () => {
+    await start();
+    const title = await browser.canvasPixels();
+    await browser.press('Digit1');
+    // The title fades out to black, then the wave's backdrop comes.
+    const until = Date.now() + 30000;
+    for (;;) {
+      const now = await browser.canvasPixels();
+      let changed = 0, lit = 0;
+      for (let i = 0; i < W * H; i++) {
+        if (now[4 * i] !== title[4 * i] || now[4 * i + 1] !== title[4 * i + 1]) changed++;
+        if (now[4 * i] || now[4 * i + 1] || now[4 * i + 2]) lit++;
+      }
+      if (changed > 100000 && lit > W * H / 2) break;
+      expect(Date.now() < until, 'the game never started');
+      await sleep(250);
+    }
+    // Whether the picture stands still, but for the pause banner's flicker (rows 190..224).
+    const still = async () => {
+      const a = await browser.canvasPixels();
+      await sleep(400);
+      const b = await browser.canvasPixels();
+      let n = 0;
+      for (let i = 0; i < W * H; i++)
+        if ((i / W < 190 || i / W >= 225) && (a[4 * i] !== b[4 * i] || a[4 * i + 1] !== b[4 * i + 1])) n++;
+      return n === 0;
+    };
+    await sleep(4000);  // the wave's own start, which takes no keys
+    for (let tap = 0; tap < 6; tap++) {
+      await browser.key('KeyP', 'keyDown');
+      await browser.key('KeyP', 'keyUp');
+      await sleep(300);
+      const paused = await still();
+      expect(paused === (tap % 2 === 0), `tap ${tap + 1} left the game ${paused ? 'paused' : 'running'}`);
+    }
+  });
+
+  await check('no uncaught error in the page', async () => {
+    expect(browser.problems.length === 0, browser.problems.join('; '));
+  });
+} finally {
+  await browser.close();
+  for (const s of servers) s.close();
+}
+
+const failed = results.filter((r) => !r).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
