@@ -62,6 +62,9 @@ Picture make_icon();
 // A PNG (8-bit RGBA, stored deflate blocks) of pic scaled up scale times, with the master
 // palette's colours and index 0 fully transparent.
 Bytes png_file(const Picture& pic, int scale);
+// A Windows icon file holding the picture at every ICON_SCALES scale, each image the PNG file
+// png_file makes (icon files may hold PNG images since Windows Vista).
+Bytes ico_file(const Picture& pic);
 
 // The maker of each of the game's files, in the order of the game's table.
 struct Asset {
