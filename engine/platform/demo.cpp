@@ -1,6 +1,4 @@
 // Recorded games: the recorder and its file, the replay, and the recording file's format.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/platform/os.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/platform_file.h"
 
@@ -332,7 +331,7 @@ void stop_recording(const std::string& reason) {
         close(rec.fd);
         rec.fd = -1;
     }
-    if (!rec.temp_path.empty()) unlink(rec.temp_path.c_str());
+    if (!rec.temp_path.empty()) os_unlink(rec.temp_path.c_str());
     rec.temp_path.clear();
     mode = DemoMode::off;
     report((rec.failure + "; the game goes on without recording").c_str());
@@ -364,7 +363,7 @@ void flush_recording() {
     }
     if (!rec.temp_path.empty()) {
         // On disk before it replaces the earlier file, so a crash cannot leave an empty one.
-        if (fsync(rec.fd) != 0 || std::rename(rec.temp_path.c_str(), rec.path.c_str()) != 0) {
+        if (!os_sync(rec.fd) || !os_rename_over(rec.temp_path.c_str(), rec.path.c_str())) {
             stop_recording(std::strerror(errno));
             return;
         }
@@ -468,16 +467,16 @@ bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes,
     rec = Recorder{};
     for (int s = 0; s < DEMO_STREAMS; ++s) rec.last_value[s].assign(value_bytes(sizes, s), 0);
     rec.path = path;
-    struct stat st {};
-    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (!S_ISCHR(st.st_mode))
-            return fail(why, S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file");
+    const OsFileKind kind = os_file_kind(path);
+    if (kind != OsFileKind::missing && kind != OsFileKind::regular) {
+        if (kind != OsFileKind::device)
+            return fail(why, kind == OsFileKind::directory ? "a directory, not a file" : "not a regular file");
         rec.device = true;
-        rec.fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        rec.fd = os_open_device(path);
     } else {
         // A new file beside the old, so the old is kept until the new holds something.
-        rec.temp_path = rec.path + "." + std::to_string(getpid()) + ".part";
-        rec.fd = open(rec.temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        rec.temp_path = rec.path + "." + std::to_string(os_process_id()) + ".part";
+        rec.fd = os_create_new(rec.temp_path.c_str());
         if (rec.fd < 0) rec.temp_path.clear();
     }
     if (rec.fd < 0) return fail(why, std::strerror(errno));
@@ -518,7 +517,7 @@ bool plat_demo_finish(std::string* why) {
             }
         }
         // A game that read nothing leaves nothing, and any earlier file as it was.
-        if (!rec.temp_path.empty()) unlink(rec.temp_path.c_str());
+        if (!rec.temp_path.empty()) os_unlink(rec.temp_path.c_str());
         rec.temp_path.clear();
     }
     mode = DemoMode::off;

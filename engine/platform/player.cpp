@@ -13,6 +13,7 @@
 
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
+#include "engine/platform/os.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void put32(std::vector<UCHAR>& b, std::uint32_t v) {
 }
 
 // Opens a new file, never one that exists already.
-std::FILE* create_new(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
+std::FILE* create_new(const std::string& path) { return os_fopen(path.c_str(), "wbx"); }
 
 }  // namespace
 
@@ -163,7 +164,7 @@ void plat_settings_set_dir(const std::string& dir) {
 void plat_settings_load() {
     const std::string path = settings_path();
     if (path.empty()) return;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = os_fopen(path.c_str(), "rb");
     if (!f) return;  // none yet: the defaults
     char text[SETTINGS_MAX_BYTES];
     const std::size_t n = std::fread(text, 1, sizeof text, f);
@@ -178,11 +179,11 @@ bool plat_settings_save() {
     const std::string text = plat_settings_format({plat_volume_percent(), plat_volume_muted()});
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    std::FILE* f = os_fopen(temporary.c_str(), "wb");
     if (!f) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (std::fclose(f) != 0 || !written || !os_rename_over(temporary.c_str(), path.c_str())) {
+        os_remove(temporary.c_str());
         return false;
     }
     return true;
@@ -220,6 +221,7 @@ void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot) {
 // Screenshots.
 
 std::string plat_screenshot_dir() {
+    if (std::string pictures = os_pictures_dir(); !pictures.empty()) return pictures;
     for (const char* name : {"XDG_PICTURES_DIR", "HOME"}) {
         const char* dir = std::getenv(name);
         if (dir && *dir) return dir[std::strlen(dir) - 1] == '/' ? dir : std::string(dir) + "/";
@@ -266,7 +268,7 @@ bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int heigh
     }
     const bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     if (std::fclose(f) != 0 || !written) {
-        std::remove(path);
+        os_remove(path);
         return false;
     }
     return true;
@@ -279,7 +281,7 @@ std::string plat_screenshot_save() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32];
-    if (!localtime_r(&now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return "";
+    if (!os_local_time(now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return "";
     const std::string base = dir + "rogue-zorblets-" + stamp;
     for (int n = 1; n < 100; ++n) {
         const std::string path = n == 1 ? base + ".bmp" : base + "-" + std::to_string(n) + ".bmp";

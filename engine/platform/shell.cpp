@@ -10,6 +10,7 @@
 #include "engine/platform/backend.h"
 #include "engine/platform/display_internal.h"
 #include "engine/platform/hooks.h"
+#include "engine/platform/os.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/player.h"
 
@@ -78,14 +79,17 @@ void on_hangup(int) { hangup_signal = 1; }
 
 }  // namespace
 
+void plat_program_start(int* argc, char*** argv) { os_program_start(argc, argv); }
+
+void plat_show_error(const char* title, const char* message) { os_show_error(title, message); }
+
 bool plat_init(const PlatformOptions& opts) {
     if (backend_up) return true;
     options = opts;
     if (forced_headless) options.headless = true;
     if (options.headless) options.nosound = true;
     if (!backend_init(options)) return false;
-    std::signal(SIGHUP, on_hangup);
-    std::signal(SIGQUIT, on_hangup);
+    os_on_hangup(on_hangup);
     backend_up = true;
     counter_origin = backend_counter();
     counter_hz = backend_counter_frequency();
