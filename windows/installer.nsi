@@ -2,7 +2,8 @@
 ; game's icon, and an uninstaller listed among the system's programs. It installs for the
 ; current user, so it asks for no administrator rights. makensis is given VERSION (major.minor),
 ; STAGE (the folder to install), ICON and OUTFILE.
-Unicode true
+; A 64-bit installer for the 64-bit game (it runs where the game runs).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\RogueZorblets"

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Waits until the screen of $DISPLAY shows the native game's title screen, pixel for pixel
 but for the countdown's dots (they move with the real calendar):
-    title_check.py NATIVE_BUILD WORK_DIR [SECONDS]
+    title_check.py NATIVE_BUILD WORK_DIR [SECONDS [PID]]
 The native picture comes from NATIVE_BUILD/tests/title_page; the screen is read with
 ImageMagick's import. Leaves WORK_DIR/screen.png, the last screen read. Exit status 0 when
-the title was found, 1 when the time ran out."""
+the title was found, 1 when the time ran out or process PID (the game) ended."""
+import os
 import subprocess
 import sys
 import time
@@ -61,13 +62,14 @@ def matches(screen, sw, title, left, top):
 def main():
     native, work = sys.argv[1], sys.argv[2]
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 120
+    pid = int(sys.argv[4]) if len(sys.argv) > 4 else None
     subprocess.run([native + '/tests/title_page', native + '/data', work + '/native_title.ppm'], check=True)
     tw, th, title = read_ppm(work + '/native_title.ppm')
     assert (tw, th) == (W, H)
     until = time.monotonic() + seconds
-    while time.monotonic() < until:
+    while time.monotonic() < until and (pid is None or os.path.exists('/proc/%d' % pid)):
         shot = work + '/screen.ppm'
-        if subprocess.run(['import', '-window', 'root', shot], stderr=subprocess.DEVNULL).returncode == 0:
+        if subprocess.run(['import', '-window', 'root', '-depth', '8', shot], stderr=subprocess.DEVNULL).returncode == 0:
             sw, sh, screen = read_ppm(shot)
             found = find_title(screen, sw, sh, title)
             if found:
