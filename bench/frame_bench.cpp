@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 #include "game/game.h"
 
 using namespace zorblets;

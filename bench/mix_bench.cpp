@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 #include "engine/sound/sound.h"
 
 namespace {

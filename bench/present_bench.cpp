@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/display/display.h"
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/display/display.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform_demo.h"
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 
 namespace replay_floor {
 

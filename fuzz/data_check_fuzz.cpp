@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 #include "game/game.h"
 
 using namespace zorblets;

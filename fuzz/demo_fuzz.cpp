@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform_demo.h"
+#include "engine/platform/record/format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DemoFile file;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/random.h"
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
+#include "engine/platform/util/random.h"
 #include "fuzz/input_file.h"
 #include "game/game.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 #include "engine/sound/sound.h"
 #include "fuzz/input_file.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 #include "game/game.h"
 
 using namespace zorblets;

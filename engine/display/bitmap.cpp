@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "engine/display/display.h"
-#include "engine/platform/bytes.h"
-#include "engine/platform/platform_file.h"
+#include "engine/platform/util/bytes.h"
+#include "engine/platform/util/file.h"
 
 BITMAP_FILE bitmap8bit;
 BITMAP_FILE bitmap16bit;

@@ -6,7 +6,7 @@
 
 #include "engine/display/display.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/platform_file.h"
+#include "engine/platform/util/file.h"
 
 PALETTEENTRY palette[256];
 

@@ -4,7 +4,7 @@
 
 #include "engine/display/display.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/random.h"
+#include "engine/platform/util/random.h"
 
 namespace {
 

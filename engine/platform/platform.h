@@ -1,6 +1,7 @@
 // The platform layer: our own small stand-in for the window shell, the display device,
 // the sound device and the input devices that the engine was written against. The core in
-// this folder is device-free; the backend under sdl/ is the only code that talks to SDL.
+// this folder's rooms is device-free; the backend under backend/ is the only code that talks
+// to the devices.
 #pragma once
 
 #include <cstddef>

@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "engine/platform/input_types.h"
+#include "engine/platform/record/format.h"
 
 enum class DemoMode { off, record, play, timedemo };
-
-// The kinds of read that a recording replays.
-enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
 
 // Starts recording into path, at the snapshot sizes the engine's reads have
 // (DI_SNAPSHOT_SIZES); a recording must be replayed with the sizes it was made with. The
@@ -50,32 +48,14 @@ long plat_demo_calendar(long seconds);
 // Every tick-count read: the replay's clock is shifted to start at the recorded first tick.
 DWORD plat_demo_ticks(DWORD ticks);
 
-// Counts and fingerprints of what was shown: every page put on the screen by a flip, and the
-// front page as it stood when a screen transition took hold of it. The frames are counted
-// in every mode; the fingerprint is taken in a timed replay only.
+// How many recordings and replays have been started: what was shown is counted afresh from
+// each.
+unsigned plat_demo_sessions();
+
+// Counts and fingerprints of what was shown (kept by the display, next to its flip): every
+// page put on the screen by a flip, and the front page as it stood when a screen transition
+// took hold of it, from the start of the recording or replay under way. The frames are
+// counted in every mode; the fingerprint is taken in a timed replay only.
 std::uint64_t plat_demo_page_hash();
 unsigned long plat_demo_frames();
 void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip);
-
-// The file format, for tools and the fuzzer. Values are held as in the file: a keyboard
-// run's value is its held keys (code, value pairs), any other run's the whole snapshot.
-constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 24;
-// Longer files are refused unread: some ten hours of the busiest play.
-constexpr long DEMO_MAX_FILE_BYTES = 32L << 20;
-struct DemoRun {
-    std::uint32_t count;
-    std::uint32_t offset;  // of its value in the stream's values
-    std::uint16_t bytes;   // of its value
-    UCHAR result;
-};
-struct DemoFile {
-    DWORD first_tick = 0;
-    std::vector<DemoRun> streams[DEMO_STREAMS];
-    std::vector<UCHAR> values[DEMO_STREAMS];
-};
-// Parses a whole recording held in memory, made at the given snapshot sizes. Never throws;
-// false with the reason, also for a held key past the keyboard snapshot.
-bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& sizes, DemoFile* out,
-                     std::string* error);
-// The file's bytes: the header and as many segments as the runs need.
-std::vector<UCHAR> plat_demo_serialize(const DemoFile& file);

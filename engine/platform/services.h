@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "engine/platform/platform_file.h"
-#include "engine/platform/random.h"
 #include "engine/platform/types.h"
+#include "engine/platform/util/file.h"
+#include "engine/platform/util/random.h"
 
 void plat_hide_cursor();
 

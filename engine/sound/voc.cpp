@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "engine/platform/bytes.h"
-#include "engine/platform/platform_file.h"
+#include "engine/platform/util/bytes.h"
+#include "engine/platform/util/file.h"
 #include "engine/sound/sound_internal.h"
 
 namespace {

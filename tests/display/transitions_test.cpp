@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/display/display.h"
-#include "engine/platform/random.h"
+#include "engine/platform/util/random.h"
 #include "game/game.h"
 #include "support/headless.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/hooks.h"
+#include "engine/platform/testing/hooks.h"
 #include "game/game.h"
 #include "support/headless.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "engine/platform/random.h"
+#include "engine/platform/util/random.h"
 #include "game/game.h"
 #include "support/headless.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 
 // Headless SDL and the virtual clock (1 ms per tick read), before any platform call.
 void test_headless();

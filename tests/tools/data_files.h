@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/bytes.h"
+#include "engine/platform/util/bytes.h"
 #include "tools/art.h"
 
 std::vector<uint8_t> read_data_file(const std::string& name);

@@ -1,12 +1,12 @@
 // The test support: headless start-up, the virtual clock and calendar, the page last shown,
 // the offline sound device and refused sound calls, and injected input.
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/platform/hooks.h"
+#include "engine/platform/testing/hooks.h"
 
 namespace {
 

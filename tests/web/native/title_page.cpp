@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/platform/test_support.h"
+#include "engine/platform/testing/test_support.h"
 #include "game/game.h"
 
 using namespace zorblets;

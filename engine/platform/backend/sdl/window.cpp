@@ -1,0 +1,330 @@
+// The SDL backend's window side: start-up, the game's window, putting a page on the screen,
+// the event pump, and the system's clocks.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/backend/sdl/scale_page.h"
+
+namespace {
+
+bool sdl_up = false;
+bool headless = false;
+SDL_Window* window = nullptr;
+
+// The display mode: page size and whether it is shown full screen.
+int mode_width = 0;
+int mode_height = 0;
+bool mode_set = false;
+bool fullscreen = true;
+
+// Window-surface geometry of the last present; a change repaints the black bars.
+SDL_Surface* last_surface = nullptr;
+int last_w = 0, last_h = 0;
+int last_page_w = 0, last_page_h = 0;
+SDL_Rect picture{};
+bool bars_painted = false;
+
+std::string exe_dir;
+
+// Where the picture goes inside a window of w x h: the largest integer scale that fits,
+// centred; a window smaller than the page gets a shrunken picture of the same shape.
+SDL_Rect picture_rect(int w, int h, int pw, int ph) {
+    int k = std::min(w / pw, h / ph);
+    SDL_Rect r;
+    if (k >= 1) {
+        r.w = pw * k;
+        r.h = ph * k;
+    } else if (w * ph < h * pw) {
+        r.w = w;
+        r.h = w * ph / pw;
+    } else {
+        r.h = h;
+        r.w = h * pw / ph;
+    }
+    r.x = (w - r.w) / 2;
+    r.y = (h - r.h) / 2;
+    return r;
+}
+
+// Desktop full screen. The window is first sized to the desktop itself: without a window
+// manager (a bare X server) the full-screen request alone leaves it at its old size.
+void enter_full_screen(SDL_Window* w) {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(w), &desktop) == 0) {
+        SDL_SetWindowPosition(w, 0, 0);
+        SDL_SetWindowSize(w, desktop.w, desktop.h);
+    }
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// A real window, with a title bar and resizable, at the largest integer scale of the page
+// that fits the desktop (less the room its frame takes, when the window manager says).
+void enter_window(SDL_Window* w, int width, int height) {
+    SDL_SetWindowBordered(w, SDL_TRUE);
+    SDL_SetWindowResizable(w, SDL_TRUE);
+    SDL_SetWindowMinimumSize(w, 64, 48);
+    SDL_Rect usable;
+    int k = 1;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &usable) == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+        k = std::max(1, std::min((usable.w - left - right) / width, (usable.h - top - bottom) / height));
+    }
+    SDL_SetWindowSize(w, width * k, height * k);
+    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// The player's keys for the platform, by physical key so they sit in the same place on every
+// layout: - and = (the two keys left of Backspace, held down they repeat), 0, and F12.
+void player_key(const SDL_KeyboardEvent& key, BackendEvents* events) {
+    if (key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return;
+    switch (key.keysym.scancode) {
+        case SDL_SCANCODE_MINUS:
+        case SDL_SCANCODE_KP_MINUS:
+            --events->volume_steps;
+            break;
+        case SDL_SCANCODE_EQUALS:
+        case SDL_SCANCODE_KP_PLUS:
+            ++events->volume_steps;
+            break;
+        case SDL_SCANCODE_0:
+            if (!key.repeat) events->toggle_mute = !events->toggle_mute;
+            break;
+        case SDL_SCANCODE_F12:
+            if (!key.repeat) events->screenshot = true;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Start-up.
+
+bool backend_init(const PlatformOptions& options) {
+    if (sdl_up) return true;
+    headless = options.headless;
+    if (headless) {
+        // Dummy drivers: no window on screen and no sound device, everything else the same.
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // Start-up skips what the game never uses. It takes no text input, so X's input method
+    // needs no compose table (parsing the locale's costs more than the rest of start-up);
+    // and with no session bus given, the bus library would start one (dbus-launch) only for
+    // SDL's screensaver calls. A user's own setting of either is kept.
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // We convert and scale the page ourselves: the window system's own framebuffer is the
+    // cheapest hand-over (measured at a quarter of the processor time of a GL texture).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return false;
+    sdl_up = true;
+    return true;
+}
+
+bool backend_display_available() {
+    // With no window system to reach, SDL falls back to drivers that show nothing.
+    const char* driver = sdl_up ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void backend_quit() {
+    backend_window_close();
+    if (sdl_up) SDL_Quit();
+    sdl_up = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// The window and the screen.
+
+void* backend_window_open(const char* title, int width, int height) {
+    if (window) return window;
+    window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    return window;
+}
+
+void backend_window_set_icon(const unsigned char* rgba, int w, int h) {
+    if (!window) return;
+    // SDL only reads the pixels, and copies them before this returns.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void backend_window_close() {
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    mode_set = false;
+    last_surface = nullptr;
+}
+
+bool backend_window_set_mode(int width, int height, bool windowed) {
+    if (!window) return false;
+    mode_width = width;
+    mode_height = height;
+    fullscreen = !windowed;
+    if (fullscreen) {
+        enter_full_screen(window);
+    } else {
+        enter_window(window, width, height);
+    }
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    last_surface = nullptr;
+    mode_set = true;
+    return true;
+}
+
+int backend_refresh_rate() {
+    SDL_DisplayMode mode;
+    if (window && SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
+void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* pal) {
+    if (!window || !pixels || width <= 0 || height <= 0) return;
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws) return;
+
+    if (ws != last_surface || ws->w != last_w || ws->h != last_h || width != last_page_w || height != last_page_h) {
+        last_surface = ws;
+        last_w = ws->w;
+        last_h = ws->h;
+        last_page_w = width;
+        last_page_h = height;
+        picture = picture_rect(ws->w, ws->h, width, height);
+        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+        bars_painted = false;
+    }
+
+    if (ws->format->BytesPerPixel == 4 && picture.w % width == 0) {
+        // Fast path: a 256-entry lookup into the window's own format, each pixel a k x k block.
+        std::uint32_t lut[256];
+        for (int i = 0; i < 256; ++i) lut[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
+        if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
+        auto* origin =
+            static_cast<Uint8*>(ws->pixels) + static_cast<std::ptrdiff_t>(picture.y) * ws->pitch + picture.x * 4;
+        scale_page({pixels, pitch, width, height}, lut, origin, ws->pitch, picture.w / width);
+        if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
+    } else {
+        // Any other window format or a shrunken picture: let SDL convert and scale.
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<UCHAR*>(pixels), width, height, 8, pitch,
+                                                              SDL_PIXELFORMAT_INDEX8);
+        if (!src) return;
+        SDL_Color colors[256];
+        for (int i = 0; i < 256; ++i) colors[i] = {pal[i].peRed, pal[i].peGreen, pal[i].peBlue, 255};
+        SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
+        // SDL scales only between surfaces of one format: convert first, then scale.
+        if (SDL_Surface* converted = SDL_ConvertSurface(src, ws->format, 0)) {
+            SDL_Rect dst = picture;
+            SDL_BlitScaled(converted, nullptr, ws, &dst);
+            SDL_FreeSurface(converted);
+        }
+        SDL_FreeSurface(src);
+    }
+    // The bars never change once painted: hand over only the picture, unless the bars are new.
+    if (bars_painted) {
+        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
+    } else {
+        SDL_UpdateWindowSurface(window);
+        bars_painted = true;
+    }
+}
+
+void backend_hide_cursor() { SDL_ShowCursor(SDL_DISABLE); }
+
+// ---------------------------------------------------------------------------------------
+// Events.
+
+void backend_pump_events(BackendEvents* events) {
+    *events = BackendEvents{};
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) events->close = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) events->escape = true;
+        if (event.type == SDL_KEYDOWN) player_key(event.key, events);
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
+            !event.key.repeat && window && mode_set) {
+            // Alt+Enter: between desktop full screen and a window at the largest integer scale.
+            fullscreen = !fullscreen;
+            if (fullscreen) {
+                enter_full_screen(window);
+            } else {
+                SDL_SetWindowFullscreen(window, 0);
+                enter_window(window, mode_width, mode_height);
+            }
+            last_surface = nullptr;
+            events->repaint = true;
+        } else if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    last_surface = nullptr;  // the window surface is new: repaint bars and picture
+                    events->repaint = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    events->focus_gained = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    events->focus_lost = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Time and the system.
+
+std::uint64_t backend_counter() { return SDL_GetPerformanceCounter(); }
+std::uint64_t backend_counter_frequency() { return SDL_GetPerformanceFrequency(); }
+long backend_calendar_seconds() { return static_cast<long>(std::time(nullptr)); }
+
+void backend_sleep_until(std::uint64_t counter) {
+    // SDL_Delay counts whole milliseconds; the frame clock needs the sleep to end within a
+    // fraction of one.
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (counter <= now) return;
+    const std::uint64_t left = counter - now, hz = SDL_GetPerformanceFrequency();
+    std::this_thread::sleep_for(std::chrono::nanoseconds(left / hz * 1000000000 + left % hz * 1000000000 / hz));
+}
+
+const char* backend_pref_dir() {
+    static std::string dir;
+    static bool asked = false;
+    if (!asked) {
+        asked = true;
+        if (char* path = SDL_GetPrefPath("", "rogue-zorblets")) {
+            dir = path;
+            SDL_free(path);
+        }
+    }
+    return dir.c_str();
+}
+
+const char* backend_executable_dir() {
+    if (exe_dir.empty()) {
+        if (char* base = SDL_GetBasePath()) {
+            exe_dir = base;
+            SDL_free(base);
+        }
+    }
+    return exe_dir.c_str();
+}

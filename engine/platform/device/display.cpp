@@ -1,0 +1,468 @@
+// The platform's display: 8-bit surfaces in memory, the two-page flip chain, palettes,
+// clippers, fills and keyed blits, and the screen itself. As on the original hardware the
+// front page *is* the screen: whenever it or its palette changes, the next display refresh
+// (driven from the event pump, which every busy loop reaches through the tick count) hands
+// it with its palette to the backend, which shows it.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/device/display_internal.h"
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/shell/start.h"
+#include "engine/platform/testing/hooks.h"
+
+struct DDDevice {
+    int width = 0;
+    int height = 0;
+    bool mode_set = false;
+    // Off-screen surfaces made on this device: releasing the device releases those still
+    // alive, as the display service did, so sprites outliving the display leak nothing.
+    std::vector<DDSurface*> surfaces;
+};
+
+namespace {
+
+DDDevice* device = nullptr;
+DDSurface* front_page = nullptr;
+
+// Screen refresh state.
+bool screen_dirty = true;
+std::uint64_t last_present_ticks = 0;  // the backend's fine counter
+std::uint64_t refresh_interval = 0;    // fine-counter units per display refresh
+PlatPresentObserver present_observer = nullptr;
+PlatPageOverlay page_overlay = nullptr;
+
+DDPalette black_palette{};
+
+int pitch_for(int width) { return (width + 7) & ~7; }
+
+DDSurface* new_surface(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    auto* s = new (std::nothrow) DDSurface;
+    if (!s) return nullptr;
+    s->width = width;
+    s->height = height;
+    s->pitch = pitch_for(width);
+    s->pixels.reset(new (std::nothrow) UCHAR[static_cast<size_t>(s->pitch) * height]);
+    if (!s->pixels) {
+        delete s;
+        return nullptr;
+    }
+    std::memset(s->pixels.get(), 0, static_cast<size_t>(s->pitch) * height);
+    return s;
+}
+
+bool touches_screen(const DDSurface* s) { return s == front_page && s != nullptr; }
+
+void compute_refresh_interval() {
+    refresh_interval = backend_counter_frequency() / static_cast<std::uint64_t>(backend_refresh_rate());
+}
+
+}  // namespace
+
+const DDPalette* plat_palette_for(const DDSurface* surface) {
+    if (surface && surface->palette) return surface->palette;
+    if (front_page && front_page->palette) return front_page->palette;
+    return &black_palette;
+}
+
+void plat_screen_changed() { screen_dirty = true; }
+
+const DDSurface* plat_front_page() { return front_page; }
+
+void plat_present_now() {
+    if (!front_page) return;
+    if (plat_window()) {
+        // A note of the player's is laid over a copy: the page itself stays the game's.
+        const PALETTEENTRY* palette = plat_palette_for(front_page)->entries;
+        int pitch = front_page->pitch;
+        const UCHAR* shown = front_page->pixels.get();
+        if (page_overlay)
+            shown = page_overlay(shown, front_page->width, front_page->height, front_page->pitch, palette, &pitch);
+        backend_present(shown, front_page->width, front_page->height, pitch, palette);
+    }
+    if (present_observer)
+        present_observer(front_page->pixels.get(), front_page->width, front_page->height, front_page->pitch);
+    screen_dirty = false;
+    last_present_ticks = backend_counter();
+}
+
+void plat_set_present_observer(PlatPresentObserver observer) { present_observer = observer; }
+void plat_set_page_overlay(PlatPageOverlay overlay) { page_overlay = overlay; }
+
+std::uint64_t plat_present_due() {
+    // Headless there is no screen to refresh: the pages alone are the picture.
+    if (!front_page || !device || !device->mode_set || plat_options().headless) return PLAT_NEVER;
+    // A locked front page is being drawn into directly (the transitions): keep showing it.
+    if (!screen_dirty && !front_page->locked) return PLAT_NEVER;
+    return last_present_ticks + refresh_interval;
+}
+
+std::uint64_t plat_next_vertical_blank(std::uint64_t now) {
+    if (refresh_interval == 0) return PLAT_NEVER;
+    const std::uint64_t since = (now - last_present_ticks) % refresh_interval;
+    return now + (refresh_interval - since);
+}
+
+void plat_present_if_due() {
+    if (backend_counter() >= plat_present_due()) plat_present_now();
+}
+
+// ---------------------------------------------------------------------------------------
+// Device and mode.
+
+LPDIRECTDRAW plat_display_create() {
+    if (!plat_window()) return nullptr;
+    if (device) return device;  // one display
+    device = new (std::nothrow) DDDevice;
+    return device;
+}
+
+bool plat_display_set_cooperative(LPDIRECTDRAW dd, HWND window) { return dd != nullptr && window != nullptr; }
+
+bool plat_display_set_mode(LPDIRECTDRAW dd, int width, int height, int bpp) {
+    if (!dd || bpp != 8 || width <= 0 || height <= 0 || width > 4096 || height > 4096) return false;
+    if (!plat_window()) return false;
+    dd->width = width;
+    dd->height = height;
+    if (!backend_window_set_mode(width, height, plat_options().windowed)) return false;
+    compute_refresh_interval();
+    dd->mode_set = true;
+    return true;
+}
+
+LPDIRECTDRAWSURFACE plat_display_create_pages(LPDIRECTDRAW dd, DDSURFACEDESC* desc) {
+    (void)desc;
+    if (!dd || !dd->mode_set) return nullptr;
+    DDSurface* front = new_surface(dd->width, dd->height);
+    DDSurface* back = new_surface(dd->width, dd->height);
+    if (!front || !back) {
+        delete front;
+        delete back;
+        return nullptr;
+    }
+    front->primary = true;
+    front->attached_back = back;
+    front_page = front;
+    screen_dirty = true;
+    return front;
+}
+
+LPDIRECTDRAWSURFACE plat_surface_get_attached_back(LPDIRECTDRAWSURFACE front) {
+    return front ? front->attached_back : nullptr;
+}
+
+void plat_display_release(LPDIRECTDRAW dd) {
+    if (!dd) return;
+    for (DDSurface* surface : dd->surfaces) delete surface;
+    if (dd == device) device = nullptr;
+    delete dd;
+}
+
+// ---------------------------------------------------------------------------------------
+// Surfaces.
+
+LPDIRECTDRAWSURFACE plat_surface_create(LPDIRECTDRAW dd, const DDSURFACEDESC* desc) {
+    if (!dd || !desc) return nullptr;
+    DDSurface* surface = new_surface(static_cast<int>(desc->dwWidth), static_cast<int>(desc->dwHeight));
+    if (surface) {
+        surface->owner = dd;
+        dd->surfaces.push_back(surface);
+    }
+    return surface;
+}
+
+void plat_surface_release(LPDIRECTDRAWSURFACE surface) {
+    if (!surface) return;
+    if (surface->owner) std::erase(surface->owner->surfaces, surface);
+    if (front_page && front_page->attached_back == surface) front_page->attached_back = nullptr;
+    if (surface == front_page) {
+        // The back page goes with the flip chain.
+        front_page = nullptr;
+        if (surface->attached_back) {
+            delete surface->attached_back;
+            surface->attached_back = nullptr;
+        }
+    }
+    delete surface;
+}
+
+bool plat_surface_set_color_key(LPDIRECTDRAWSURFACE surface, UCHAR low, UCHAR high) {
+    if (!surface) return false;
+    surface->has_key = true;
+    surface->key_low = low;
+    surface->key_high = high;
+    return true;
+}
+
+bool plat_surface_lock(LPDIRECTDRAWSURFACE surface, DDSURFACEDESC* desc) {
+    if (!surface || !desc || surface->locked || surface->dc_count > 0) return false;
+    // The front page as shown when a transition takes hold of it.
+    if (touches_screen(surface))
+        plat_demo_note_page(surface->pixels.get(), surface->width, surface->height, surface->pitch, false);
+    surface->locked = true;
+    desc->lpSurface = surface->pixels.get();
+    desc->lPitch = surface->pitch;
+    desc->dwWidth = static_cast<DWORD>(surface->width);
+    desc->dwHeight = static_cast<DWORD>(surface->height);
+    return true;
+}
+
+bool plat_surface_unlock(LPDIRECTDRAWSURFACE surface) {
+    if (!surface || !surface->locked) return false;
+    surface->locked = false;
+    if (touches_screen(surface)) screen_dirty = true;
+    return true;
+}
+
+int plat_surface_width(LPDIRECTDRAWSURFACE surface) { return surface ? surface->width : 0; }
+int plat_surface_height(LPDIRECTDRAWSURFACE surface) { return surface ? surface->height : 0; }
+
+bool plat_surface_fill(LPDIRECTDRAWSURFACE surface, const RECT* rect, UCHAR color) {
+    if (!surface || surface->locked) return false;
+    RECT r = rect ? *rect : RECT{0, 0, surface->width, surface->height};
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, surface->width);
+    r.bottom = std::min<LONG>(r.bottom, surface->height);
+    if (r.left < r.right && r.top < r.bottom) {
+        if (r.left == 0 && r.right == surface->width) {
+            // Whole rows: one fill over the padding too.
+            std::memset(surface->pixels.get() + static_cast<size_t>(r.top) * surface->pitch, color,
+                        static_cast<size_t>(r.bottom - r.top) * surface->pitch);
+        } else {
+            for (LONG y = r.top; y < r.bottom; ++y)
+                std::memset(surface->pixels.get() + static_cast<size_t>(y) * surface->pitch + r.left, color,
+                            static_cast<size_t>(r.right - r.left));
+        }
+    }
+    if (touches_screen(surface)) screen_dirty = true;
+    return true;
+}
+
+namespace {
+
+// Copies the part of dest rectangle d (mapped from source rectangle s) that lies in clip.
+void blit_clipped(DDSurface* dest, const RECT& d, const DDSurface* src, const RECT& s, const RECT& clip, bool keyed) {
+    const LONG x0 = std::max(d.left, clip.left), x1 = std::min(d.right, clip.right);
+    const LONG y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
+    if (x0 >= x1 || y0 >= y1) return;
+    const LONG dw = d.right - d.left, dh = d.bottom - d.top;
+    const LONG sw = s.right - s.left, sh = s.bottom - s.top;
+    const UCHAR lo = src->key_low, hi = src->key_high;
+    const bool same_size = dw == sw && dh == sh;
+    for (LONG y = y0; y < y1; ++y) {
+        const LONG sy =
+            same_size ? s.top + (y - d.top) : s.top + static_cast<LONG>((static_cast<long long>(y - d.top) * sh) / dh);
+        const UCHAR* srow = src->pixels.get() + static_cast<size_t>(sy) * src->pitch;
+        UCHAR* drow = dest->pixels.get() + static_cast<size_t>(y) * dest->pitch;
+        if (same_size) {
+            const UCHAR* sp = srow + s.left + (x0 - d.left);
+            UCHAR* dp = drow + x0;
+            const LONG n = x1 - x0;
+            if (!keyed) {
+                std::memmove(dp, sp, static_cast<size_t>(n));
+            } else {
+                for (LONG i = 0; i < n; ++i) {
+                    const UCHAR c = sp[i];
+                    if (c < lo || c > hi) dp[i] = c;
+                }
+            }
+        } else {
+            for (LONG x = x0; x < x1; ++x) {
+                const LONG sx = s.left + static_cast<LONG>((static_cast<long long>(x - d.left) * sw) / dw);
+                const UCHAR c = srow[sx];
+                if (!keyed || c < lo || c > hi) drow[x] = c;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool plat_surface_blt(LPDIRECTDRAWSURFACE dest, const RECT* dest_rect, LPDIRECTDRAWSURFACE src, const RECT* src_rect,
+                      bool use_src_key) {
+    if (!dest || !src || dest->locked || src->locked) return false;
+    const RECT d = dest_rect ? *dest_rect : RECT{0, 0, dest->width, dest->height};
+    const RECT s = src_rect ? *src_rect : RECT{0, 0, src->width, src->height};
+    if (d.left >= d.right || d.top >= d.bottom) return false;
+    if (s.left < 0 || s.top < 0 || s.right > src->width || s.bottom > src->height || s.left >= s.right ||
+        s.top >= s.bottom)
+        return false;
+    const bool keyed = use_src_key && src->has_key;
+    const RECT bounds{0, 0, dest->width, dest->height};
+    if (dest->clipper && !dest->clipper->rects.empty()) {
+        for (const RECT& c : dest->clipper->rects) {
+            RECT clip{std::max(c.left, bounds.left), std::max(c.top, bounds.top), std::min(c.right, bounds.right),
+                      std::min(c.bottom, bounds.bottom)};
+            blit_clipped(dest, d, src, s, clip, keyed);
+        }
+    } else {
+        // A target reaching outside the page is clipped to it: the visible part is drawn.
+        blit_clipped(dest, d, src, s, bounds, keyed);
+    }
+    if (touches_screen(dest)) screen_dirty = true;
+    return true;
+}
+
+bool plat_surface_flip(LPDIRECTDRAWSURFACE front) {
+    if (!front || !front->attached_back) return false;
+    DDSurface* back = front->attached_back;
+    if (front->locked || back->locked || front->dc_count || back->dc_count) return false;
+    std::swap(front->pixels, back->pixels);
+    if (touches_screen(front)) screen_dirty = true;
+    plat_demo_note_page(front->pixels.get(), front->width, front->height, front->pitch, true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// What was shown, for the replays.
+
+namespace {
+
+constexpr std::uint64_t HASH_START = 0xcbf29ce484222325ull;
+std::uint64_t page_hash = HASH_START;
+unsigned long frames = 0;
+unsigned hashed_session = 0;
+
+// A new recording or replay counts afresh.
+void follow_session() {
+    if (hashed_session == plat_demo_sessions()) return;
+    hashed_session = plat_demo_sessions();
+    page_hash = HASH_START;
+    frames = 0;
+}
+
+}  // namespace
+
+std::uint64_t plat_demo_page_hash() {
+    follow_session();
+    return page_hash;
+}
+
+unsigned long plat_demo_frames() {
+    follow_session();
+    return frames;
+}
+
+void plat_demo_note_page(const UCHAR* pixels, int width, int height, int pitch, bool flip) {
+    const DemoMode mode = plat_demo_mode();
+    if (mode == DemoMode::off || !pixels) return;
+    follow_session();
+    if (flip) ++frames;
+    // Only a timed replay reports the fingerprint: recording and replaying at normal speed
+    // leave out its cost, a third of a frame's work.
+    if (mode != DemoMode::timedemo) return;
+    // Four independent xor-multiply lanes over 32-byte blocks: cheap enough for every frame
+    // of a timed replay. Each step is a bijection of the lane, so a page that differs from
+    // another in a single word always changes the hash.
+    constexpr std::uint64_t PRIME = 0x100000001b3ull;
+    std::uint64_t lane[4] = {page_hash, page_hash ^ 1, page_hash ^ 2, page_hash ^ 3};
+    for (int y = 0; y < height; ++y) {
+        const UCHAR* row = pixels + static_cast<std::size_t>(y) * pitch;
+        int x = 0;
+        for (; x + 32 <= width; x += 32) {
+            for (int i = 0; i < 4; ++i) {
+                std::uint64_t w;
+                std::memcpy(&w, row + x + 8 * i, 8);
+                lane[i] = (lane[i] ^ w) * PRIME;
+            }
+        }
+        for (; x < width; ++x) lane[0] = (lane[0] ^ row[x]) * PRIME;
+    }
+    std::uint64_t h = page_hash;
+    for (std::uint64_t v : lane) h = ((h ^ v) * PRIME) ^ (h >> 31);
+    page_hash = h;
+}
+
+// ---------------------------------------------------------------------------------------
+// Palettes and clippers.
+
+LPDIRECTDRAWPALETTE plat_palette_create(LPDIRECTDRAW dd, const PALETTEENTRY* entries) {
+    if (!dd || !entries) return nullptr;
+    auto* pal = new (std::nothrow) DDPalette;
+    if (!pal) return nullptr;
+    std::memcpy(pal->entries, entries, sizeof pal->entries);
+    return pal;
+}
+
+bool plat_palette_set_entries(LPDIRECTDRAWPALETTE pal, int first, int count, const PALETTEENTRY* entries) {
+    if (!pal || !entries || first < 0 || count < 0 || first + count > 256) return false;
+    std::memcpy(pal->entries + first, entries, sizeof(PALETTEENTRY) * static_cast<size_t>(count));
+    if (front_page && front_page->palette == pal) screen_dirty = true;
+    return true;
+}
+
+bool plat_palette_get_entries(LPDIRECTDRAWPALETTE pal, int first, int count, PALETTEENTRY* entries) {
+    if (!pal || !entries || first < 0 || count < 0 || first + count > 256) return false;
+    std::memcpy(entries, pal->entries + first, sizeof(PALETTEENTRY) * static_cast<size_t>(count));
+    return true;
+}
+
+void plat_palette_release(LPDIRECTDRAWPALETTE pal) {
+    if (!pal) return;
+    if (front_page && front_page->palette == pal) front_page->palette = nullptr;
+    delete pal;
+}
+
+bool plat_surface_set_palette(LPDIRECTDRAWSURFACE surface, LPDIRECTDRAWPALETTE pal) {
+    if (!surface) return false;
+    surface->palette = pal;
+    if (touches_screen(surface)) screen_dirty = true;
+    return true;
+}
+
+LPDIRECTDRAWCLIPPER plat_clipper_create(LPDIRECTDRAW dd) {
+    if (!dd) return nullptr;
+    return new (std::nothrow) DDClipper;
+}
+
+bool plat_clipper_set_clip_list(LPDIRECTDRAWCLIPPER clipper, const RGNDATA* region) {
+    if (!clipper || !region || region->rdh.iType != RDH_RECTANGLES) return false;
+    const auto* rects = reinterpret_cast<const RECT*>(region->Buffer);
+    clipper->rects.assign(rects, rects + region->rdh.nCount);
+    clipper->bound = region->rdh.rcBound;
+    return true;
+}
+
+bool plat_clipper_get_bounds(LPDIRECTDRAWCLIPPER clipper, RECT* bound) {
+    if (!clipper || !bound) return false;
+    *bound = clipper->bound;
+    return true;
+}
+
+bool plat_surface_set_clipper(LPDIRECTDRAWSURFACE surface, LPDIRECTDRAWCLIPPER clipper) {
+    if (!surface) return false;
+    surface->clipper = clipper;
+    return true;
+}
+
+void plat_clipper_release(LPDIRECTDRAWCLIPPER clipper) { delete clipper; }
+
+// ---------------------------------------------------------------------------------------
+// Drawing contexts (the text itself is drawn in text.cpp).
+
+HDC plat_surface_get_dc(LPDIRECTDRAWSURFACE surface) {
+    if (!surface || surface->locked) return nullptr;
+    auto* dc = new (std::nothrow) DDDrawContext;
+    if (!dc) return nullptr;
+    dc->surface = surface;
+    ++surface->dc_count;
+    return dc;
+}
+
+void plat_surface_release_dc(LPDIRECTDRAWSURFACE surface, HDC dc) {
+    if (!dc) return;
+    if (surface && surface->dc_count > 0) --surface->dc_count;
+    // The title screen redraws its countdown at every poll: the same text over itself
+    // leaves the screen as it was and costs no refresh.
+    if (dc->changed && touches_screen(dc->surface)) screen_dirty = true;
+    delete dc;
+}
+
+void plat_dc_set_text_color(HDC dc, DWORD rgb) {
+    if (dc) dc->text_rgb = rgb;
+}

@@ -1,0 +1,295 @@
+// The platform's input devices: one input object, and devices for the system keyboard, the
+// system mouse and one joystick, read through the input source (the backend's devices, or
+// under test an injected source). Everything here is the same whichever source answers.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/platform_input.h"
+#include "engine/platform/shell/start.h"
+#include "engine/platform/testing/hooks.h"
+
+const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+const DIDATAFORMAT c_dfDIKeyboard = {256};
+const DIDATAFORMAT c_dfDIMouse = {sizeof(DIMOUSESTATE)};
+const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIJOYSTATE)};
+
+struct DIObject {
+    const PlatInputSource* source = nullptr;
+    bool joysticks = false;  // holds a reference on the source's joystick service
+};
+
+namespace {
+
+struct AxisRange {
+    LONG min = PLAT_JOY_AXIS_MIN;
+    LONG max = PLAT_JOY_AXIS_MAX;
+};
+
+}  // namespace
+
+struct DIDevice {
+    PlatInputDevice kind;
+    int refs = 1;
+    const DIDATAFORMAT* format = nullptr;
+    bool acquired = false;
+    const PlatInputSource* source = nullptr;  // the joystick's, which opened it
+    void* joystick = nullptr;
+    std::array<AxisRange, PLAT_JOY_AXES> ranges{};
+};
+
+namespace {
+
+const PlatInputSource* chosen_source = nullptr;
+PlatRawReadObserver raw_read_observer = nullptr;
+
+// The mouse is the game's (relative motion, no cursor) only while a mouse device is
+// acquired, the game says it is being played, the window has the focus and no recording is
+// replaying; otherwise the player has it back for the desktop.
+int mice_acquired = 0;
+bool mouse_wanted = false;
+bool focused = true;
+enum class Grab { unknown, released, grabbed };
+Grab grab = Grab::unknown;
+
+// A focus lost during play pauses the game as the pause key would: the next keyboard read
+// finds P held, once, and the recording keeps it like any other key.
+bool pause_pending = false;
+
+const PlatInputSource* source() { return chosen_source ? chosen_source : backend_input_source(); }
+
+bool replaying() { return plat_demo_mode() == DemoMode::play || plat_demo_mode() == DemoMode::timedemo; }
+
+void update_grab() {
+    const Grab wanted = mice_acquired > 0 && mouse_wanted && focused && !replaying() ? Grab::grabbed : Grab::released;
+    if (wanted == grab) return;
+    grab = wanted;
+    backend_mouse_grab(grab == Grab::grabbed);
+    // Motion made while the mouse was the desktop's is not the game's.
+    if (grab == Grab::grabbed) source()->forget_motion();
+}
+
+// Linear from the device's range into the axis's, rounded to nearest.
+LONG scale_axis(LONG raw, const AxisRange& range) {
+    const std::int64_t span = static_cast<std::int64_t>(range.max) - range.min;
+    const std::int64_t device_span = static_cast<std::int64_t>(PLAT_JOY_AXIS_MAX) - PLAT_JOY_AXIS_MIN;
+    const std::int64_t offset = std::clamp<std::int64_t>(raw, PLAT_JOY_AXIS_MIN, PLAT_JOY_AXIS_MAX) - PLAT_JOY_AXIS_MIN;
+    return static_cast<LONG>(range.min + (2 * offset * span + device_span) / (2 * device_span));
+}
+
+void copy_name(char (&to)[MAX_PATH], const char* from) { std::snprintf(to, sizeof to, "%s", from ? from : ""); }
+
+bool joystick_attached(const DIDevice* device) {
+    return device->joystick && device->source->joystick_attached(device->joystick);
+}
+
+// The one read of a device's raw state. Everything above it is the same for every source,
+// so a replay of recorded raw states gives the same snapshots.
+bool read_raw(const DIDevice* device, void* raw) {
+    switch (device->kind) {
+        case PlatInputDevice::keyboard:
+            source()->read_keyboard(static_cast<UCHAR*>(raw));
+            if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
+            pause_pending = false;
+            break;
+        case PlatInputDevice::mouse:
+            source()->read_mouse(static_cast<DIMOUSESTATE*>(raw));
+            break;
+        case PlatInputDevice::joystick:
+            if (!device->joystick) return false;
+            device->source->read_joystick(device->joystick, static_cast<DIJOYSTATE*>(raw));
+            break;
+    }
+    if (raw_read_observer) raw_read_observer(device->kind, raw);
+    return true;
+}
+
+DIDevice* new_device(PlatInputDevice kind) {
+    auto* device = new (std::nothrow) DIDevice;
+    if (device) device->kind = kind;
+    return device;
+}
+
+struct Enumeration {
+    LPDIENUMDEVICESCALLBACKA callback;
+    void* context;
+};
+
+bool report_joystick(const PlatJoystickInfo& info, void* context) {
+    const auto* e = static_cast<const Enumeration*>(context);
+    DIDEVICEINSTANCEA desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwDevType = DIDEVTYPE_JOYSTICK;
+    desc.guidInstance = info.instance;
+    desc.guidProduct = info.product;
+    copy_name(desc.tszInstanceName, info.name);
+    copy_name(desc.tszProductName, info.name);
+    return e->callback(&desc, e->context) != DIENUM_STOP;
+}
+
+}  // namespace
+
+void plat_set_input_source(const PlatInputSource* input) {
+    chosen_source = input;
+    source()->forget_motion();
+}
+
+const PlatInputSource* plat_input_source() { return source(); }
+
+void plat_set_raw_read_observer(PlatRawReadObserver observer) { raw_read_observer = observer; }
+
+// ---------------------------------------------------------------------------------------
+// The input object.
+
+LPDIRECTINPUT plat_input_create(HINSTANCE) {
+    if (!plat_backend_ready()) return nullptr;
+    auto* di = new (std::nothrow) DIObject;
+    if (!di) return nullptr;
+    di->source = source();
+    di->joysticks = di->source->joysticks_start();
+    return di;
+}
+
+void plat_input_release(LPDIRECTINPUT di) {
+    if (!di) return;
+    if (di->joysticks) di->source->joysticks_stop();
+    delete di;
+}
+
+bool plat_input_enum_devices(LPDIRECTINPUT di, DWORD dev_type, LPDIENUMDEVICESCALLBACKA callback, void* context,
+                             DWORD) {
+    if (!di || !callback) return false;
+    if (dev_type != DIDEVTYPE_JOYSTICK || !di->joysticks) return true;
+    Enumeration e{callback, context};
+    source()->joysticks_enumerate(report_joystick, &e);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Devices.
+
+LPDIRECTINPUTDEVICE plat_input_create_device(LPDIRECTINPUT di, const GUID& guid) {
+    if (!di) return nullptr;
+    if (guid == GUID_SysKeyboard) return new_device(PlatInputDevice::keyboard);
+    if (guid == GUID_SysMouse) return new_device(PlatInputDevice::mouse);
+    const PlatInputSource* input = source();
+    void* joystick = input->joystick_open(guid);
+    if (!joystick) return nullptr;
+    DIDevice* device = new_device(PlatInputDevice::joystick);
+    if (!device) {
+        input->joystick_close(joystick);
+        return nullptr;
+    }
+    device->source = input;
+    device->joystick = joystick;
+    return device;
+}
+
+LPDIRECTINPUTDEVICE2 plat_input_device_query_device2(LPDIRECTINPUTDEVICE device) {
+    if (!device) return nullptr;
+    ++device->refs;
+    return device;
+}
+
+void plat_input_device_release(LPDIRECTINPUTDEVICE device) {
+    if (!device || --device->refs > 0) return;
+    plat_input_device_unacquire(device);
+    if (device->joystick) device->source->joystick_close(device->joystick);
+    delete device;
+}
+
+bool plat_input_device_set_cooperative(LPDIRECTINPUTDEVICE device, HWND, DWORD flags) {
+    if (!device || device->acquired) return false;
+    const DWORD sharing = flags & (DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE);
+    const DWORD focus = flags & (DISCL_FOREGROUND | DISCL_BACKGROUND);
+    if (sharing == 0 || sharing == (DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE)) return false;
+    if (focus == 0 || focus == (DISCL_FOREGROUND | DISCL_BACKGROUND)) return false;
+    // Nobody can hold the system keyboard alone while in the background.
+    return !(device->kind == PlatInputDevice::keyboard && flags == (DISCL_EXCLUSIVE | DISCL_BACKGROUND));
+}
+
+bool plat_input_device_set_data_format(LPDIRECTINPUTDEVICE device, const DIDATAFORMAT* format) {
+    if (!device || device->acquired) return false;
+    const DIDATAFORMAT* own = device->kind == PlatInputDevice::keyboard ? &c_dfDIKeyboard
+                              : device->kind == PlatInputDevice::mouse  ? &c_dfDIMouse
+                                                                        : &c_dfDIJoystick;
+    if (format != own) return false;
+    device->format = format;
+    return true;
+}
+
+bool plat_input_device_set_range(LPDIRECTINPUTDEVICE device, const DIPROPRANGE* range) {
+    if (!device || !range || device->acquired || device->kind != PlatInputDevice::joystick) return false;
+    const DIPROPHEADER& h = range->diph;
+    if (h.dwSize != sizeof(DIPROPRANGE) || h.dwHeaderSize != sizeof(DIPROPHEADER) || h.dwHow != DIPH_BYOFFSET)
+        return false;
+    if (h.dwObj % sizeof(LONG) != 0 || h.dwObj / sizeof(LONG) >= PLAT_JOY_AXES || range->lMin >= range->lMax)
+        return false;
+    device->ranges[h.dwObj / sizeof(LONG)] = {range->lMin, range->lMax};
+    return true;
+}
+
+bool plat_input_device_acquire(LPDIRECTINPUTDEVICE device) {
+    if (!device || !device->format) return false;
+    if (device->acquired) return true;
+    if (device->kind == PlatInputDevice::joystick && !joystick_attached(device)) return false;
+    device->acquired = true;
+    if (device->kind == PlatInputDevice::mouse) {
+        // Motion from before the device was the game's is not reported.
+        if (mice_acquired++ == 0) source()->forget_motion();
+        update_grab();
+    }
+    return true;
+}
+
+void plat_input_device_unacquire(LPDIRECTINPUTDEVICE device) {
+    if (!device || !device->acquired) return;
+    device->acquired = false;
+    if (device->kind == PlatInputDevice::mouse) {
+        --mice_acquired;
+        update_grab();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The mouse and the window's focus.
+
+void plat_set_mouse_wanted(bool playing) {
+    mouse_wanted = playing;
+    update_grab();
+}
+
+bool plat_mouse_grabbed() { return grab == Grab::grabbed; }
+
+void plat_input_focus(bool has_focus) {
+    if (!has_focus && focused && mouse_wanted && !replaying()) pause_pending = true;
+    focused = has_focus;
+    update_grab();
+}
+
+bool plat_input_device_poll(LPDIRECTINPUTDEVICE2 device) {
+    if (!device || !device->acquired) return false;
+    if (device->kind != PlatInputDevice::joystick) return true;
+    if (!joystick_attached(device)) return false;
+    device->source->joysticks_update();
+    return true;
+}
+
+bool plat_input_device_get_state(LPDIRECTINPUTDEVICE device, DWORD size, void* state) {
+    if (!device || !state || !device->acquired || size != device->format->dwDataSize) return false;
+    if (device->kind != PlatInputDevice::joystick) return read_raw(device, state);
+    if (!joystick_attached(device)) return false;
+    DIJOYSTATE joy;
+    if (!read_raw(device, &joy)) return false;
+    for (int i = 0; i < PLAT_JOY_AXES; ++i)
+        *plat_joy_axis(joy, i) = scale_axis(*plat_joy_axis(joy, i), device->ranges[i]);
+    std::memcpy(state, &joy, sizeof joy);
+    return true;
+}

@@ -1,0 +1,234 @@
+// The recording file's format: little-endian numbers, run counts as variable-length integers.
+#include "engine/platform/record/format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+constexpr char MAGIC[8] = {'Z', 'O', 'R', 'B', 'D', 'E', 'M', 'O'};
+constexpr std::uint32_t VERSION = 2;
+static_assert(DEMO_HEADER_BYTES == sizeof MAGIC + 8);
+
+// The calendar's values: a little-endian 64-bit count of seconds.
+constexpr std::size_t CALENDAR_BYTES = 8;
+// A run's value length is held in 16 bits.
+constexpr std::size_t MAX_SNAPSHOT_BYTES = 0xFFFF;
+// Recorded results are 0 or 1; anything else marks a foreign file.
+constexpr int MAX_RESULT = 1;
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+void put_u32(std::vector<UCHAR>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<UCHAR>(v >> (8 * i)));
+}
+
+void put_varint(std::vector<UCHAR>& out, std::uint32_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<UCHAR>(v | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<UCHAR>(v));
+}
+
+struct Reader {
+    const UCHAR* p;
+    const UCHAR* end;
+    bool ok = true;
+
+    std::size_t left() const { return static_cast<std::size_t>(end - p); }
+    UCHAR byte() {
+        if (p >= end) {
+            ok = false;
+            return 0;
+        }
+        return *p++;
+    }
+    std::uint32_t u32() {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(byte()) << (8 * i);
+        return v;
+    }
+    std::uint32_t varint() {
+        std::uint32_t v = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            const UCHAR b = byte();
+            if (shift == 28 && (b & 0xF0)) ok = false;  // more than 32 bits
+            v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        ok = false;
+        return 0;
+    }
+};
+
+// One stream's runs of a segment, added to file; reads counts the segment's reads. Without
+// a file, only checked and counted into file_runs and file_bytes.
+bool parse_runs(Reader& in, int s, const DemoSnapshotSizes& snapshot_sizes, DemoFile* file, std::size_t* file_runs,
+                std::size_t* file_bytes, std::uint64_t* reads, std::string* error) {
+    const char* damaged = "truncated or damaged recording";
+    const std::uint32_t runs = in.u32();
+    // Every run takes at least two bytes: a count cannot promise more runs than that.
+    if (!in.ok || runs > in.left() / 2) return fail(error, damaged);
+    for (std::uint32_t r = 0; r < runs; ++r) {
+        const std::uint32_t count = in.varint();
+        const UCHAR result = in.byte();
+        if (!in.ok || count == 0 || result > MAX_RESULT) return fail(error, damaged);
+        *reads += count;
+        if (*reads > DEMO_SEGMENT_READS) return fail(error, "a segment holds more reads than a recording can");
+        std::size_t bytes = demo_value_bytes(snapshot_sizes, s);
+        if (s == DEMO_KEYBOARD) {
+            const std::uint32_t held = in.u32();
+            if (!in.ok || held > bytes || held * 2 > in.left()) return fail(error, damaged);
+            // As the recorder writes them: codes rising and inside the snapshot, each with a
+            // value that is not 0.
+            for (std::uint32_t k = 0; k < held; ++k)
+                if (in.p[2 * k] >= bytes || in.p[2 * k + 1] == 0 || (k > 0 && in.p[2 * k] <= in.p[2 * k - 2]))
+                    return fail(error, damaged);
+            bytes = held * 2;
+        }
+        if (in.left() < bytes) return fail(error, damaged);
+        if (file) demo_push_run(*file, s, count, result, in.p, bytes);
+        ++*file_runs;
+        *file_bytes += bytes;
+        in.p += bytes;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t demo_value_bytes(const DemoSnapshotSizes& s, int stream) {
+    switch (stream) {
+        case DEMO_KEYBOARD:
+            return s.keyboard;
+        case DEMO_MOUSE:
+            return s.mouse;
+        case DEMO_JOYSTICK:
+            return s.joystick;
+        default:
+            return CALENDAR_BYTES;
+    }
+}
+
+// Sizes the format can hold: a keyboard its one-byte codes can index, values of 16 bits' length.
+bool demo_sizes_fit(const DemoSnapshotSizes& s, std::string* error) {
+    if (s.keyboard > DEMO_MAX_KEYBOARD_BYTES) return fail(error, "a keyboard snapshot too large to record");
+    if (s.mouse > MAX_SNAPSHOT_BYTES || s.joystick > MAX_SNAPSHOT_BYTES)
+        return fail(error, "an input snapshot too large to record");
+    return true;
+}
+
+void demo_push_run(DemoFile& file, int stream, std::uint32_t count, UCHAR result, const UCHAR* value,
+                   std::size_t bytes) {
+    std::vector<UCHAR>& values = file.values[stream];
+    file.streams[stream].push_back(
+        {count, static_cast<std::uint32_t>(values.size()), static_cast<std::uint16_t>(bytes), result});
+    values.insert(values.end(), value, value + bytes);
+}
+
+std::size_t demo_held_keys(const UCHAR* keys, std::size_t size, UCHAR* pairs) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < size; ++k)
+        if (keys[k]) {
+            pairs[n++] = static_cast<UCHAR>(k);
+            pairs[n++] = keys[k];
+        }
+    return n;
+}
+
+void demo_put_header(std::vector<UCHAR>& out, DWORD first_tick) {
+    out.insert(out.end(), MAGIC, MAGIC + sizeof MAGIC);
+    put_u32(out, VERSION);
+    put_u32(out, first_tick);
+}
+
+// A run is split where a segment fills.
+void demo_put_segments(std::vector<UCHAR>& out, const DemoFile& file) {
+    std::size_t index[DEMO_STREAMS] = {};
+    std::uint32_t used[DEMO_STREAMS] = {};
+    auto runs_left = [&] {
+        for (int s = 0; s < DEMO_STREAMS; ++s)
+            if (index[s] < file.streams[s].size()) return true;
+        return false;
+    };
+    while (runs_left()) {
+        std::uint32_t budget = DEMO_SEGMENT_READS;
+        for (int s = 0; s < DEMO_STREAMS; ++s) {
+            const std::size_t count_at = out.size();
+            put_u32(out, 0);
+            std::uint32_t runs = 0;
+            while (index[s] < file.streams[s].size() && budget > 0) {
+                const DemoRun& run = file.streams[s][index[s]];
+                const std::uint32_t take = std::min(run.count - used[s], budget);
+                budget -= take;
+                used[s] += take;
+                if (used[s] == run.count) {
+                    ++index[s];
+                    used[s] = 0;
+                }
+                ++runs;
+                put_varint(out, take);
+                out.push_back(run.result);
+                if (s == DEMO_KEYBOARD) put_u32(out, run.bytes / 2u);
+                const UCHAR* value = file.values[s].data() + run.offset;
+                out.insert(out.end(), value, value + run.bytes);
+            }
+            for (int i = 0; i < 4; ++i) out[count_at + i] = static_cast<UCHAR>(runs >> (8 * i));
+        }
+    }
+}
+
+bool demo_check_header(const UCHAR* data, std::size_t size, std::string* error) {
+    if (size < DEMO_HEADER_BYTES) return fail(error, "too short to be a recording");
+    if (std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return fail(error, "not a Rogue Zorblets recording");
+    Reader in{data + sizeof MAGIC, data + DEMO_HEADER_BYTES};
+    const std::uint32_t version = in.u32();
+    if (version < VERSION) return fail(error, "a recording in an older format, which this version cannot replay");
+    if (version != VERSION) return fail(error, "a recording of an unknown version");
+    return true;
+}
+
+std::vector<UCHAR> plat_demo_serialize(const DemoFile& file) {
+    std::vector<UCHAR> out;
+    demo_put_header(out, file.first_tick);
+    demo_put_segments(out, file);
+    return out;
+}
+
+bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& snapshot_sizes, DemoFile* out,
+                     std::string* error) {
+    if (!demo_sizes_fit(snapshot_sizes, error)) return false;
+    if (!data) return fail(error, "too short to be a recording");
+    if (!demo_check_header(data, size, error)) return false;
+    try {
+        // Twice: first checked and counted, then read into memory taken once at its exact
+        // size, so that memory stays a small multiple of the file whatever its segments.
+        DemoFile file;
+        std::size_t runs[DEMO_STREAMS] = {}, bytes[DEMO_STREAMS] = {};
+        for (DemoFile* into : {static_cast<DemoFile*>(nullptr), &file}) {
+            if (into) {
+                for (int s = 0; s < DEMO_STREAMS; ++s) {
+                    file.streams[s].reserve(runs[s]);
+                    file.values[s].reserve(bytes[s]);
+                }
+            }
+            Reader in{data + sizeof MAGIC + 4, data + size};
+            file.first_tick = in.u32();
+            while (in.left() > 0) {
+                std::uint64_t reads = 0;
+                for (int s = 0; s < DEMO_STREAMS; ++s)
+                    if (!parse_runs(in, s, snapshot_sizes, into, &runs[s], &bytes[s], &reads, error)) return false;
+            }
+            if (!out) return true;
+        }
+        *out = std::move(file);
+        return true;
+    } catch (const std::exception&) {
+        return fail(error, "not enough memory to hold the recording");
+    }
+}

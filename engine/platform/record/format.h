@@ -1,0 +1,59 @@
+// The recording file's format, pure: no file, no clock, no state. A recording: an 8-byte
+// magic, a version, the first tick count, then segments; a segment holds one list per kind of
+// read (keyboard, mouse, joystick, calendar) of runs of identical reads, and at most
+// DEMO_SEGMENT_READS reads, so a file's length bounds how long it can replay. Values are held
+// as in the file: a keyboard run's value is its held keys (code, value pairs), any other
+// run's the whole snapshot. The recorder, the replay, the tools and the fuzzers share it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/input_types.h"
+
+// The kinds of read that a recording replays.
+enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
+
+constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 24;
+// Longer files are refused unread: some ten hours of the busiest play.
+constexpr long DEMO_MAX_FILE_BYTES = 32L << 20;
+// The magic and the version.
+constexpr std::size_t DEMO_HEADER_BYTES = 16;
+// The keyboard's snapshot is stored as its held keys, each with its one-byte code.
+constexpr std::size_t DEMO_MAX_KEYBOARD_BYTES = 256;
+
+struct DemoRun {
+    std::uint32_t count;
+    std::uint32_t offset;  // of its value in the stream's values
+    std::uint16_t bytes;   // of its value
+    UCHAR result;
+};
+struct DemoFile {
+    DWORD first_tick = 0;
+    std::vector<DemoRun> streams[DEMO_STREAMS];
+    std::vector<UCHAR> values[DEMO_STREAMS];
+};
+
+// Parses a whole recording held in memory, made at the given snapshot sizes. Never throws;
+// false with the reason, also for a held key past the keyboard snapshot.
+bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& sizes, DemoFile* out,
+                     std::string* error);
+// The file's bytes: the header and as many segments as the runs need.
+std::vector<UCHAR> plat_demo_serialize(const DemoFile& file);
+
+// Appends a run of count reads of value (bytes long, as held in the file) to a stream.
+void demo_push_run(DemoFile& file, int stream, std::uint32_t count, UCHAR result, const UCHAR* value,
+                   std::size_t bytes);
+// Bytes of each stream's values as the engine reads them: its snapshots, and the calendar's.
+std::size_t demo_value_bytes(const DemoSnapshotSizes& sizes, int stream);
+// Whether the format can hold snapshots of these sizes; false with the reason.
+bool demo_sizes_fit(const DemoSnapshotSizes& sizes, std::string* error);
+// The held keys of a keyboard snapshot as code, value pairs, codes rising; their byte count.
+std::size_t demo_held_keys(const UCHAR* keys, std::size_t size, UCHAR* pairs);
+// The magic and the version, from the first bytes alone; false with the reason.
+bool demo_check_header(const UCHAR* data, std::size_t size, std::string* error);
+// The header, then the runs of file as segments (nothing for a file without runs).
+void demo_put_header(std::vector<UCHAR>& out, DWORD first_tick);
+void demo_put_segments(std::vector<UCHAR>& out, const DemoFile& file);

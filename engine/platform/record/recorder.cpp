@@ -1,0 +1,199 @@
+// The recorder: the recording's file, written a segment at a time as the game goes, put in
+// place of an earlier one only once it holds something, and finished at exit however it comes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/record/session.h"
+#include "engine/platform/util/os.h"
+
+namespace {
+
+// Play between two writes of a recording: what a game cut short can lose at most. The
+// clock is looked at every few reads: the game's own may be virtual, or not read at all
+// while a blocking screen polls the keyboard.
+constexpr auto FLUSH_INTERVAL = std::chrono::seconds(2);
+constexpr unsigned READS_PER_CLOCK_LOOK = 16;
+
+void report_to_stderr(const char* message) { std::fprintf(stderr, "%s\n", message); }
+void (*report)(const char* message) = report_to_stderr;
+
+// The recorder's file.
+struct Recorder {
+    std::string path;       // where the recording goes
+    std::string temp_path;  // the new file until its first write replaces path; then ""
+    int fd = -1;
+    bool device = false;  // a device such as /dev/null: written straight, never renamed
+    bool header_written = false;
+    std::chrono::steady_clock::time_point last_flush = std::chrono::steady_clock::now();
+    unsigned reads_since_clock = 0;
+    long written = 0;  // bytes in the file: the header and whole segments only
+    std::uint32_t pending_reads = 0;
+    bool failed = false;
+    std::string failure;
+    // Each stream's last snapshot in full, to tell a repeated read at once.
+    std::vector<UCHAR> last_value[DEMO_STREAMS];
+};
+Recorder rec;
+
+bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// Writes all of data, or false with errno set.
+bool write_all(int fd, const UCHAR* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Ends the recording after a failed write: the file keeps only whole segments, a new file
+// that never replaced an earlier one goes, and the game goes on unrecorded.
+void stop_recording(const std::string& reason) {
+    rec.failed = true;
+    rec.failure = "cannot write the recording " + rec.path + ": " + reason;
+    if (rec.fd >= 0) {
+        // Only whole segments stay: a replay refuses a torn one.
+        if (!rec.device && rec.temp_path.empty() && ftruncate(rec.fd, rec.written) != 0)
+            rec.failure += " (and its last, partial write could not be cut off)";
+        close(rec.fd);
+        rec.fd = -1;
+    }
+    if (!rec.temp_path.empty()) os_unlink(rec.temp_path.c_str());
+    rec.temp_path.clear();
+    demo_session.mode = DemoMode::off;
+    report((rec.failure + "; the game goes on without recording").c_str());
+}
+
+// Appends the reads since the last write as a segment (the header first, the first time)
+// and, the first time, puts the new file in place of any earlier one.
+void flush_recording() {
+    if (demo_session.mode != DemoMode::record || rec.fd < 0) return;
+    if (rec.pending_reads == 0) return;
+    std::vector<UCHAR> out;
+    if (!rec.header_written) demo_put_header(out, demo_session.demo.first_tick);
+    demo_put_segments(out, demo_session.demo);
+    if (rec.written + static_cast<long>(out.size()) > DEMO_MAX_FILE_BYTES) {
+        stop_recording("it has reached the longest recording a replay reads");
+        return;
+    }
+    if (!write_all(rec.fd, out.data(), out.size())) {
+        stop_recording(std::strerror(errno));
+        return;
+    }
+    rec.written += static_cast<long>(out.size());
+    rec.last_flush = std::chrono::steady_clock::now();
+    rec.header_written = true;
+    rec.pending_reads = 0;
+    for (int s = 0; s < DEMO_STREAMS; ++s) {
+        demo_session.demo.streams[s].clear();
+        demo_session.demo.values[s].clear();
+    }
+    if (!rec.temp_path.empty()) {
+        // On disk before it replaces the earlier file, so a crash cannot leave an empty one.
+        if (!os_sync(rec.fd) || !os_rename_over(rec.temp_path.c_str(), rec.path.c_str())) {
+            stop_recording(std::strerror(errno));
+            return;
+        }
+        rec.temp_path.clear();
+    }
+}
+
+}  // namespace
+
+void demo_record_read(DemoStream stream, const UCHAR* value, int result) {
+    if (rec.fd < 0) return;
+    auto& runs = demo_session.demo.streams[stream];
+    const std::size_t bytes = demo_value_bytes(demo_session.sizes, stream);
+    UCHAR* last = rec.last_value[stream].data();
+    if (!runs.empty() && runs.back().result == result && (bytes == 0 || std::memcmp(last, value, bytes) == 0)) {
+        ++runs.back().count;
+    } else {
+        if (bytes) std::memcpy(last, value, bytes);
+        if (stream == DEMO_KEYBOARD) {
+            UCHAR pairs[2 * DEMO_MAX_KEYBOARD_BYTES];
+            demo_push_run(demo_session.demo, stream, 1, static_cast<UCHAR>(result), pairs,
+                          demo_held_keys(value, bytes, pairs));
+        } else {
+            demo_push_run(demo_session.demo, stream, 1, static_cast<UCHAR>(result), value, bytes);
+        }
+    }
+    // A segment never holds more reads than a replay accepts.
+    if (++rec.pending_reads >= DEMO_SEGMENT_READS) {
+        flush_recording();
+    } else if (++rec.reads_since_clock >= READS_PER_CLOCK_LOOK) {
+        rec.reads_since_clock = 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - rec.last_flush >= FLUSH_INTERVAL) flush_recording();
+    }
+}
+
+namespace {
+
+void finish_at_exit() {
+    if (demo_session.mode == DemoMode::record) plat_demo_finish(nullptr);
+}
+
+}  // namespace
+
+bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes, std::string* why) {
+    if (!path || !*path) return fail(why, "no file name");
+    if (!demo_sizes_fit(snapshot_sizes, why)) return false;
+    demo_session_reset(snapshot_sizes);
+    rec = Recorder{};
+    for (int s = 0; s < DEMO_STREAMS; ++s) rec.last_value[s].assign(demo_value_bytes(snapshot_sizes, s), 0);
+    rec.path = path;
+    const OsFileKind kind = os_file_kind(path);
+    if (kind != OsFileKind::missing && kind != OsFileKind::regular) {
+        if (kind != OsFileKind::device)
+            return fail(why, kind == OsFileKind::directory ? "a directory, not a file" : "not a regular file");
+        rec.device = true;
+        rec.fd = os_open_device(path);
+    } else {
+        // A new file beside the old, so the old is kept until the new holds something.
+        rec.temp_path = rec.path + "." + std::to_string(os_process_id()) + ".part";
+        rec.fd = os_create_new(rec.temp_path.c_str());
+        if (rec.fd < 0) rec.temp_path.clear();
+    }
+    if (rec.fd < 0) return fail(why, std::strerror(errno));
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) at_exit_registered = std::atexit(finish_at_exit) == 0;
+    demo_session.mode = DemoMode::record;
+    return true;
+}
+
+bool plat_demo_finish(std::string* why) {
+    if (demo_session.mode == DemoMode::record) {
+        flush_recording();
+        if (rec.fd >= 0) {
+            const bool closed = close(rec.fd) == 0;
+            rec.fd = -1;
+            if (!closed && !rec.failed) {
+                demo_session.mode = DemoMode::record;
+                stop_recording(std::strerror(errno));
+            }
+        }
+        // A game that read nothing leaves nothing, and any earlier file as it was.
+        if (!rec.temp_path.empty()) os_unlink(rec.temp_path.c_str());
+        rec.temp_path.clear();
+    }
+    demo_session.mode = DemoMode::off;
+    if (!rec.failed) return true;
+    rec.failed = false;
+    return fail(why, rec.failure);
+}
+
+void plat_demo_set_report_handler(void (*handler)(const char*)) { report = handler ? handler : report_to_stderr; }

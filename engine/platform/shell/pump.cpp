@@ -1,0 +1,155 @@
+// The window shell's top floor: the message queue that stands in for the window system's,
+// the event pump, and the waits (every place the program waits, the vertical blank's too),
+// which present the display as they pump.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+
+#include "engine/platform/backend/backend.h"
+#include "engine/platform/device/display_internal.h"
+#include "engine/platform/platform_demo.h"
+#include "engine/platform/player/player.h"
+#include "engine/platform/shell/start.h"
+#include "engine/platform/testing/hooks.h"
+
+static void pump_events();
+
+namespace {
+
+std::deque<MSG> messages;
+void (*quit_handler)() = nullptr;
+bool quit_seen = false;
+bool in_quit_handler = false;
+bool escape_closes = false;
+
+// Never a tick count: the first pump always runs, even in the millisecond of start-up.
+std::uint64_t last_pump_ms = ~std::uint64_t{0};
+std::uint64_t last_poll = PLAT_NEVER;  // fine counter
+
+// A woken sleeper spins this long (microseconds) before its moment: the system's timer wakes
+// it late by a few tens of microseconds, and the wait must end on its millisecond.
+constexpr std::uint64_t WAKE_MARGIN_US = 200;
+// Asleep for at most this long (microseconds), so the window system keeps being heard.
+constexpr std::uint64_t LONGEST_NAP_US = 4000;
+constexpr std::uint64_t POLL_SPACING_US = 1000;
+
+std::uint64_t counts_of_us(std::uint64_t us) { return plat_counter_of_us(us); }
+
+}  // namespace
+
+bool plat_init(const PlatformOptions& options) {
+    if (plat_backend_up()) return true;
+    if (!plat_start_backend(options)) return false;
+    // The player's settings (the volume) are read once the platform stands.
+    plat_settings_load();
+    return true;
+}
+
+bool plat_peek_message(MSG* msg) {
+    pump_events();
+    if (messages.empty()) return false;
+    *msg = messages.front();
+    messages.pop_front();
+    return true;
+}
+
+void plat_post_message(UINT message, std::uintptr_t wparam) { messages.push_back({message, wparam}); }
+void plat_post_quit_message(int exit_code) { plat_post_message(WM_QUIT, static_cast<std::uintptr_t>(exit_code)); }
+void plat_set_quit_handler(void (*handler)()) { quit_handler = handler; }
+bool plat_quit_requested() { return quit_seen; }
+void plat_set_escape_closes(bool on) { escape_closes = on; }
+
+static void close_requested() {
+    quit_seen = true;
+    if (quit_handler && !in_quit_handler) {
+        // The blocking screens handle no messages, so a close must end the program from here.
+        in_quit_handler = true;
+        quit_handler();
+        in_quit_handler = false;
+    } else {
+        plat_post_quit_message(0);
+    }
+}
+
+// Handles waiting window-system events and refreshes the screen when a refresh is due.
+static void pump_events() {
+    if (!plat_backend_up() || in_quit_handler) return;
+    // The blocking screens poll the keyboard, and so pump, millions of times a second; the
+    // window system needs hearing from far less often than that.
+    const std::uint64_t now = plat_ms_of_counter(backend_counter());
+    if (now == last_pump_ms) return;
+    last_pump_ms = now;
+    BackendEvents events;
+    backend_pump_events(&events);
+    plat_handle_events(events);
+    plat_present_if_due();
+}
+
+void plat_handle_events(const BackendEvents& events) {
+    if (events.repaint) plat_screen_changed();
+    if (events.focus_lost) plat_input_focus(false);
+    if (events.focus_gained) plat_input_focus(true);
+    plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot);
+    plat_note_expire();
+    if (events.close || (events.escape && escape_closes) || plat_hangup_seen()) close_requested();
+}
+
+static void plat_wait_until_counter(std::uint64_t target) {
+    for (;;) {
+        pump_events();
+        const std::uint64_t now = backend_counter();
+        if (now >= target) return;
+        if (plat_spin_waits()) continue;
+        // Asleep until just short of the moment, or until a changed screen is due its refresh
+        // (and the pump will run again to give it), or for a nap at most.
+        std::uint64_t wake =
+            std::min(target - std::min(target, counts_of_us(WAKE_MARGIN_US)), now + counts_of_us(LONGEST_NAP_US));
+        const std::uint64_t present = plat_present_due();
+        if (present < wake) wake = std::max(present, plat_counter_at_ms(last_pump_ms + 1));
+        if (wake > now) backend_sleep_until(wake);
+    }
+}
+
+void plat_wait_point(PlatWait how) {
+    if (how == PlatWait::poll && !plat_clock_is_virtual() && plat_backend_ready()) {
+        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(POLL_SPACING_US);
+        if (!plat_spin_waits() && backend_counter() < next) backend_sleep_until(next);
+        last_poll = backend_counter();
+    }
+    pump_events();
+}
+
+void plat_wait_until(DWORD deadline) {
+    if (plat_clock_is_virtual() || !plat_backend_ready()) {
+        pump_events();
+        return;
+    }
+    const std::uint64_t now = plat_ms_of_counter(backend_counter());
+    const auto left = static_cast<std::int32_t>(deadline - plat_demo_ticks(static_cast<DWORD>(now)));
+    if (left <= 0) {
+        pump_events();
+        return;
+    }
+    const std::uint64_t target = plat_counter_at_ms(now + static_cast<std::uint64_t>(left));
+    plat_wait_until_counter(target);
+    if (std::FILE* log = plat_frame_log())
+        std::fprintf(
+            log, "%llu\n",
+            static_cast<unsigned long long>((backend_counter() - target) * 1000000 / backend_counter_frequency()));
+}
+
+void plat_sleep(DWORD milliseconds) {
+    if (plat_clock_is_virtual()) {
+        plat_clock_advance(milliseconds);
+        return;
+    }
+    if (!plat_backend_ready()) return;
+    plat_wait_until_counter(backend_counter() + counts_of_us(std::uint64_t{milliseconds} * 1000));
+}
+
+void plat_wait_vertical_blank() {
+    if (plat_clock_is_virtual()) return;
+    const std::uint64_t blank = plat_next_vertical_blank(backend_counter());
+    if (blank != PLAT_NEVER) plat_wait_until_counter(blank);
+}

@@ -1,0 +1,32 @@
+// The shell's bottom floor as the rooms above it see it: the started backend, the game's
+// window, and the clock's counter conversions. Only the platform's own rooms include it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/platform/platform.h"
+
+// Brings the backend up with the options (plat_init without the player's settings); true
+// when it is up already.
+bool plat_start_backend(const PlatformOptions& options);
+// Whether the backend is up; plat_backend_ready also brings it up with the options given so
+// far when it is not (false when it cannot come up).
+bool plat_backend_up();
+bool plat_backend_ready();
+// The game's window, opened with the default title and size when nobody opened it yet.
+HWND plat_window();
+
+// The backend's fine counter against the tick count (milliseconds since start-up).
+std::uint64_t plat_ms_of_counter(std::uint64_t counter);
+std::uint64_t plat_counter_at_ms(std::uint64_t ms);  // the first counter reading at that tick
+std::uint64_t plat_counter_of_us(std::uint64_t us);  // counter units in a span of microseconds
+// The virtual clock moves on by a sleep's time.
+void plat_clock_advance(DWORD milliseconds);
+
+// Read at start-up from the environment: waits spin instead of sleeping (a benchmarks'
+// reference), and the file that gets how late each wait on the tick count ended (or null).
+bool plat_spin_waits();
+std::FILE* plat_frame_log();
+// A hang-up or quit signal came: the pump makes it a close.
+bool plat_hangup_seen();

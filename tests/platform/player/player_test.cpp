@@ -1,0 +1,259 @@
+// The player's own controls: the settings file, the volume and mute keys, screenshots read
+// back by the engine's own loader, and the notes laid over the screen but never on the page.
+#include "engine/platform/player/player.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/display/display.h"
+#include "engine/platform/testing/hooks.h"
+#include "support/headless.h"
+
+namespace {
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class PlayerControls : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        char pattern[] = "/tmp/zorblets_player_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        plat_settings_set_dir(dir_);
+        plat_volume_set(PLAT_VOLUME_DEFAULT, false);
+        plat_note("");
+        const char* pictures = std::getenv("XDG_PICTURES_DIR");
+        saved_pictures_ = pictures ? pictures : "";
+        had_pictures_ = pictures != nullptr;
+        setenv("XDG_PICTURES_DIR", dir_.c_str(), 1);
+    }
+    void TearDown() override {
+        plat_settings_set_dir("");
+        plat_volume_set(PLAT_VOLUME_DEFAULT, false);
+        plat_note("");
+        if (had_pictures_) {
+            setenv("XDG_PICTURES_DIR", saved_pictures_.c_str(), 1);
+        } else {
+            unsetenv("XDG_PICTURES_DIR");
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+        DisplayTest::TearDown();
+    }
+    static void keys(int volume_steps, bool mute = false, bool screenshot = false) {
+        BackendEvents events;
+        events.volume_steps = volume_steps;
+        events.toggle_mute = mute;
+        events.screenshot = screenshot;
+        plat_handle_events(events);
+    }
+    std::string dir_;
+    std::string saved_pictures_;
+    bool had_pictures_ = false;
+};
+
+TEST_F(PlayerControls, SettingsAreReadDefensively) {
+    struct Row {
+        const char* text;
+        int volume;
+        bool muted;
+    };
+    const Row rows[] = {
+        {"volume 40\nmuted 1\n", 40, true},
+        {"muted 0\r\nvolume 70\r\n", 70, false},
+        {"  volume\t30  \n", 30, false},
+        {"", PLAT_VOLUME_DEFAULT, false},
+        {"volume 140\nmuted 2\n", PLAT_VOLUME_DEFAULT, false},  // out of range
+        {"volume -5\n", PLAT_VOLUME_DEFAULT, false},
+        {"volume 5x\nvolume\nvolume 1 2\n", PLAT_VOLUME_DEFAULT, false},  // malformed
+        {"volume 99999999999999999999\n", PLAT_VOLUME_DEFAULT, false},
+        {"colour red\nvolume 20\n", 20, false},  // unknown names passed over
+        {"volume 60", 60, false},                // no final newline
+        {"volume 60\nvolume 10\n", 10, false},   // the last word wins
+    };
+    for (const Row& r : rows) {
+        const PlatSettings s = plat_settings_parse(r.text, std::strlen(r.text));
+        EXPECT_EQ(s.volume, r.volume) << r.text;
+        EXPECT_EQ(s.muted, r.muted) << r.text;
+    }
+    // Binary rubbish and a text cut short in the middle of a number.
+    const char rubbish[] = {'\0', '\xff', 'v', 'o', 'l', '\n', '\0', 'm'};
+    EXPECT_EQ(plat_settings_parse(rubbish, sizeof rubbish).volume, PLAT_VOLUME_DEFAULT);
+    EXPECT_EQ(plat_settings_parse("volume 35", 8).volume, 3);
+    EXPECT_EQ(plat_settings_parse(nullptr, 12).volume, PLAT_VOLUME_DEFAULT);
+}
+
+TEST_F(PlayerControls, VolumeKeysStepMuteAndAreRememberedBetweenRuns) {
+    struct Step {
+        int steps;
+        bool mute;
+        int volume;
+        bool muted;
+        const char* note;
+    };
+    const Step steps[] = {
+        {-3, false, 70, false, "VOLUME 70%"},  {0, true, 70, true, "SOUND MUTED"},  {1, false, 80, false, "VOLUME 80%"},
+        {5, false, 100, false, "VOLUME 100%"}, {-12, false, 0, false, "VOLUME 0%"}, {0, true, 0, true, "SOUND MUTED"},
+        {0, true, 0, false, "VOLUME 0%"},      {4, false, 40, false, "VOLUME 40%"},
+    };
+    for (const Step& s : steps) {
+        keys(s.steps, s.mute);
+        EXPECT_EQ(plat_volume_percent(), s.volume);
+        EXPECT_EQ(plat_volume_muted(), s.muted);
+        ASSERT_NE(plat_note_text(), nullptr);
+        EXPECT_STREQ(plat_note_text(), s.note);
+    }
+    EXPECT_EQ(read_text(dir_ + "/settings.txt"), "volume 40\nmuted 0\n");
+    // The next run starts where this one left off.
+    plat_volume_set(PLAT_VOLUME_DEFAULT, true);
+    plat_settings_load();
+    EXPECT_EQ(plat_volume_percent(), 40);
+    EXPECT_FALSE(plat_volume_muted());
+}
+
+TEST_F(PlayerControls, TheKeysAreHeardFromTheWindowSystem) {
+    struct Row {
+        const char* key;
+        bool alt;
+        int volume;
+        bool muted;
+    };
+    const Row rows[] = {
+        {"-", false, 90, false},         {"Keypad -", false, 80, false}, {"=", false, 90, false},
+        {"Keypad +", false, 100, false}, {"0", false, 100, true},        {"0", false, 100, false},
+        {"-", true, 100, false},   // Alt held: not ours
+        {"9", false, 100, false},  // the game's keys and others: left alone
+        {"P", false, 100, false},
+    };
+    for (const Row& r : rows) {
+        plat_test_window_key(r.key, r.alt);
+        EXPECT_EQ(plat_volume_percent(), r.volume) << r.key << (r.alt ? " with Alt" : "");
+        EXPECT_EQ(plat_volume_muted(), r.muted) << r.key << (r.alt ? " with Alt" : "");
+    }
+    plat_test_window_key("F12");
+    EXPECT_STREQ(plat_note_text(), "SCREENSHOT SAVED");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+              2);  // the screenshot and the settings
+}
+
+TEST_F(PlayerControls, AMissingOrDamagedSettingsFileLeavesTheDefaults) {
+    plat_volume_set(PLAT_VOLUME_DEFAULT, false);
+    plat_settings_load();  // none yet
+    EXPECT_EQ(plat_volume_percent(), PLAT_VOLUME_DEFAULT);
+    std::ofstream(dir_ + "/settings.txt") << std::string(10000, 'x') << "\nvolume 30\n";
+    plat_settings_load();  // only its start is read: no volume there
+    EXPECT_EQ(plat_volume_percent(), PLAT_VOLUME_DEFAULT);
+    plat_settings_set_dir(dir_ + "/no/such/folder");
+    EXPECT_FALSE(plat_settings_save());
+}
+
+// A page of stripes in a palette of distinct colours.
+void draw_stripes() {
+    PALETTEENTRY colours[256];
+    for (int i = 0; i < 256; ++i)
+        colours[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i * 7), 0};
+    Set_Palette(colours);
+    int pitch = 0;
+    UCHAR* p = DD_Lock_Surface(lpddsprimary, &pitch);
+    ASSERT_NE(p, nullptr);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) p[y * pitch + x] = static_cast<UCHAR>((x / 3 + y * 5) % 256);
+    DD_Unlock_Surface(lpddsprimary, p);
+}
+
+TEST_F(PlayerControls, ScreenshotIsTheShownPageReadBackByTheEnginesLoader) {
+    draw_stripes();
+    keys(0, false, true);
+    EXPECT_STREQ(plat_note_text(), "SCREENSHOT SAVED");
+    const std::string second = plat_screenshot_save();  // within the same second, most likely
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) files.push_back(e.path().filename().string());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name.rfind("rogue-zorblets-", 0), 0u);
+        EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
+        BITMAP_FILE bmp{};
+        ASSERT_EQ(Load_Bitmap_File(&bmp, (dir_ + "/" + name).c_str()), 1);
+        // Copied out first: the header is packed, and the checks take references.
+        const LONG width = bmp.bitmapinfoheader.biWidth, height = bmp.bitmapinfoheader.biHeight;
+        const int bits = bmp.bitmapinfoheader.biBitCount;
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+        EXPECT_EQ(bits, 8);
+        for (int i = 0; i < 256; ++i) {
+            ASSERT_EQ(bmp.palette[i].peRed, i);
+            ASSERT_EQ(bmp.palette[i].peGreen, 255 - i);
+            ASSERT_EQ(bmp.palette[i].peBlue, static_cast<UCHAR>(i * 7));
+        }
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) ASSERT_EQ(bmp.buffer[y * 640 + x], (x / 3 + y * 5) % 256) << x << "," << y;
+        Unload_Bitmap_File(&bmp);
+    }
+    EXPECT_NE(second, "");
+}
+
+TEST_F(PlayerControls, ScreenshotNeverOverwritesAndSaysWhenItCannotSave) {
+    const PALETTEENTRY palette[256] = {};
+    const UCHAR pixels[4 * 3] = {};
+    const std::string path = dir_ + "/taken.bmp";
+    std::ofstream(path) << "the player's own file";
+    EXPECT_FALSE(plat_write_bmp8(path.c_str(), pixels, 4, 3, 4, palette));
+    EXPECT_EQ(read_text(path), "the player's own file");
+    // An odd width: rows padded to four bytes, still read back.
+    const UCHAR odd[5 * 2] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::string odd_path = dir_ + "/odd.bmp";
+    ASSERT_TRUE(plat_write_bmp8(odd_path.c_str(), odd, 5, 2, 5, palette));
+    EXPECT_EQ(std::filesystem::file_size(odd_path), 14u + 40 + 1024 + 2 * 8);
+
+    setenv("XDG_PICTURES_DIR", (dir_ + "/gone").c_str(), 1);
+    keys(0, false, true);
+    EXPECT_STREQ(plat_note_text(), "SCREENSHOT FAILED");
+}
+
+TEST_F(PlayerControls, NoteShowsOnTheScreenButNotOnThePage) {
+    draw_stripes();
+    ASSERT_TRUE(plat_test_window_resize(640, 480));
+    plat_present_now();
+    int w = 0, h = 0;
+    const auto before = plat_test_window_pixels(&w, &h);
+    const std::vector<UCHAR> page(plat_test_shown_page(), plat_test_shown_page() + 640 * 480);
+
+    keys(-1);
+    plat_present_now();
+    const auto with_note = plat_test_window_pixels(&w, &h);
+    ASSERT_EQ(with_note.size(), before.size());
+    // Only the top-right corner changed on the screen; the page shown is the game's own.
+    int changed = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (with_note[static_cast<size_t>(y) * w + x] != before[static_cast<size_t>(y) * w + x]) {
+                ++changed;
+                EXPECT_GT(x, w / 2) << y;
+                EXPECT_LT(y, 40) << x;
+            }
+    EXPECT_GT(changed, 1000);
+    // Text on a box of one colour: the box's colour is that of its right edge.
+    const std::uint32_t box = with_note[static_cast<size_t>(20) * w + (w - 10)];
+    int text = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = w / 2; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            text += with_note[i] != before[i] && with_note[i] != box;
+        }
+    EXPECT_GT(text, 40);
+    EXPECT_EQ(std::memcmp(plat_test_shown_page(), page.data(), page.size()), 0);
+}
+
+}  // namespace
