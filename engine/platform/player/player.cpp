@@ -13,6 +13,7 @@
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/device/display_internal.h"
+#include "engine/platform/util/file.h"
 #include "engine/platform/util/os.h"
 
 namespace {
@@ -30,7 +31,7 @@ std::string settings_dir() {
     if (settings_dir_chosen) return settings_dir_value;
     // Headless runs (tests, timed replays) leave the player's settings alone.
     if (plat_options().headless) return "";
-    return backend_pref_dir();
+    return plat_player_dir();
 }
 
 std::string settings_path() {
@@ -132,6 +133,7 @@ PlatSettings plat_settings_parse(const char* text, std::size_t size) {
         // "name value", separated by blanks; a trailing carriage return is a blank too.
         std::string line(text + i, end - i);
         i = end + 1;
+        if (line.find('\0') != std::string::npos) continue;  // damaged: a number would end at the NUL
         std::vector<std::string> words;
         std::size_t p = 0;
         while (p < line.size()) {
@@ -161,10 +163,19 @@ void plat_settings_set_dir(const std::string& dir) {
     settings_dir_value = dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
+std::string plat_player_dir() {
+    // The XDG base-directory rules: a value that is empty or not an absolute path is to be
+    // ignored. Cleared, so that the system's own lookup falls back to the home folder too.
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] != '/') os_unset_env("XDG_DATA_HOME");
+    return backend_pref_dir();
+}
+
 void plat_settings_load() {
     const std::string path = settings_path();
     if (path.empty()) return;
-    std::FILE* f = os_fopen(path.c_str(), "rb");
+    // A regular file only: a named pipe planted there would hold the start-up for ever.
+    std::FILE* f = plat_open_regular(path.c_str(), LONG_MAX, nullptr, nullptr);
     if (!f) return;  // none yet: the defaults
     char text[SETTINGS_MAX_BYTES];
     const std::size_t n = std::fread(text, 1, sizeof text, f);
@@ -179,7 +190,7 @@ bool plat_settings_save() {
     const std::string text = plat_settings_format({plat_volume_percent(), plat_volume_muted()});
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
-    std::FILE* f = os_fopen(temporary.c_str(), "wb");
+    std::FILE* f = os_create_replacing(temporary.c_str());
     if (!f) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) != 0 || !written || !os_rename_over(temporary.c_str(), path.c_str())) {

@@ -18,8 +18,12 @@ std::string os_pictures_dir();
 
 std::FILE* os_fopen(const char* path, const char* mode);
 int os_remove(const char* path);
+// A new file at path for writing, in place of whatever stood there: a file left by a crash
+// goes, and a link planted there is removed, never followed.
+std::FILE* os_create_replacing(const char* path);
 // Renames from over to, replacing it. False with errno set on failure.
 bool os_rename_over(const char* from, const char* to);
+void os_unset_env(const char* name);
 bool os_local_time(std::time_t t, std::tm* out);
 // Calls handler on a hang-up or quit signal; Windows has neither.
 void os_on_hangup(void (*handler)(int));

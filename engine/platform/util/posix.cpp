@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/platform/util/os.h"
 
@@ -14,7 +15,17 @@ std::string os_pictures_dir() { return ""; }
 
 std::FILE* os_fopen(const char* path, const char* mode) { return std::fopen(path, mode); }
 int os_remove(const char* path) { return std::remove(path); }
+std::FILE* os_create_replacing(const char* path) {
+    unlink(path);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
+}
+
 bool os_rename_over(const char* from, const char* to) { return std::rename(from, to) == 0; }
+void os_unset_env(const char* name) { unsetenv(name); }
 bool os_local_time(std::time_t t, std::tm* out) { return localtime_r(&t, out) != nullptr; }
 
 void os_on_hangup(void (*handler)(int)) {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,12 +149,19 @@ std::FILE* os_fopen(const char* path, const char* mode) {
 
 int os_remove(const char* path) { return _wremove(wide(path).c_str()); }
 
+std::FILE* os_create_replacing(const char* path) {
+    _wremove(wide(path).c_str());
+    return os_fopen(path, "wbx");
+}
+
 bool os_rename_over(const char* from, const char* to) {
     if (MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     errno = errno_from(GetLastError());
     return false;
 }
+
+void os_unset_env(const char* name) { _putenv_s(name, ""); }
 
 bool os_local_time(std::time_t t, std::tm* out) { return localtime_s(out, &t) == 0; }
 
@@ -171,6 +179,10 @@ int os_create_new(const char* path) { return open_for_writing(path, CREATE_NEW);
 bool os_sync(int fd) { return _commit(fd) == 0; }
 int os_unlink(const char* path) { return _wunlink(wide(path).c_str()); }
 long os_process_id() { return _getpid(); }
+
+// The standard streams of a program of the window subsystem are the console's it attached to
+// (os_program_start), or none, and are no file numbers a file opened later could take.
+int plat_guard_standard_streams() { return 0; }
 
 std::FILE* plat_open_regular(const char* path, long max_bytes, long* length, std::string* why) {
     if (!path || !*path) return refuse(why, "no file name");
