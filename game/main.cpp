@@ -74,6 +74,14 @@ static bool finish_demo() {
 
 static void report(const char* message) { std::fprintf(stderr, "%s: %s\n", program, message); }
 
+// An error that stops the game before it plays: on stderr, and in a message box where the
+// system shows no console. Returns the exit status.
+static int stop(const std::string& message) {
+    report(message.c_str());
+    plat_show_error("Rogue Zorblets", message.c_str());
+    return 1;
+}
+
 // A close from outside (window manager, SIGINT, SIGTERM), or a replay that has run out,
 // ends the program from any screen.
 static void quit_now() {
@@ -191,6 +199,7 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
 }
 
 int main(int argc, char** argv) {
+    plat_program_start(&argc, &argv);
     stdout_closed = (plat_guard_standard_streams() & 2) != 0;
     CommandLine line;
     if (const int status = parse_command_line(argc, argv, line); status >= 0) return status;
@@ -200,45 +209,35 @@ int main(int argc, char** argv) {
     const bool timedemo = line.timedemo;
     if (replay_file) {
         std::string why;
-        if (!plat_demo_play(replay_file, timedemo, DI_SNAPSHOT_SIZES, &why)) {
-            std::fprintf(stderr, "%s: cannot replay %s: %s\n", program, replay_file, why.c_str());
-            return 1;
-        }
+        if (!plat_demo_play(replay_file, timedemo, DI_SNAPSHOT_SIZES, &why))
+            return stop(std::string("cannot replay ") + replay_file + ": " + why);
         // As fast as possible: a clock that moves on at every reading, so no wait waits.
         if (timedemo) plat_clock_unpaced(true);
     }
 
-    if (!plat_init(options)) {
-        std::fprintf(stderr, "%s: cannot start the display system; run with --headless to play without one\n", program);
-        return 1;
-    }
+    if (!plat_init(options)) return stop("cannot start the display system; run with --headless to play without one");
     if (!plat_display_available()) {
-        std::fprintf(stderr,
-                     "%s: no display to show the game on (DISPLAY is not set, or its server cannot be "
-                     "reached); run with --headless to play without a display\n",
-                     program);
         plat_quit();
-        return 1;
+        return stop(
+            "no display to show the game on (DISPLAY is not set, or its server cannot be reached); run with "
+            "--headless to play without a display");
     }
     char message[2048];
     if (!find_data_files(message, sizeof message, line.data_dir) || !check_data_files(message, sizeof message)) {
-        std::fprintf(stderr, "%s: %s\n", program, message);
         plat_quit();
-        return 1;
+        return stop(message);
     }
     plat_demo_set_report_handler(report);
     std::string why;
     if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES, &why)) {
-        std::fprintf(stderr, "%s: cannot record into %s: %s\n", program, record_file, why.c_str());
         plat_quit();
-        return 1;
+        return stop(std::string("cannot record into ") + record_file + ": " + why);
     }
 
     HWND window = plat_window_open(PLAT_WINDOW_TITLE, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!window) {
-        std::fprintf(stderr, "%s: cannot open the game's window\n", program);
         plat_quit();
-        return 1;
+        return stop("cannot open the game's window");
     }
     main_window_handle = window;
     main_instance = window;
@@ -250,10 +249,9 @@ int main(int argc, char** argv) {
 
     run_started = std::chrono::steady_clock::now();
     if (!Game_Init(nullptr)) {
-        std::fprintf(stderr, "%s: a picture changed or vanished while the game was starting\n", program);
         Game_Shutdown(nullptr);
         plat_quit();
-        return 1;
+        return stop("a picture changed or vanished while the game was starting");
     }
     MSG msg{0, 0};
     for (;;) {

@@ -68,6 +68,9 @@ Bytes png_file(const Picture& pic, int scale);
 Picture centred_on(const Picture& pic, int size);
 // An SVG of the picture: a square of its colour for each opaque pixel, edges kept crisp.
 std::string svg_file(const Picture& pic);
+// A Windows icon file holding the picture at every ICON_SCALES scale, each image the PNG file
+// png_file makes (icon files may hold PNG images since Windows Vista).
+Bytes ico_file(const Picture& pic);
 
 // The maker of each of the game's files, in the order of the game's table.
 struct Asset {

@@ -1,7 +1,8 @@
 // The game's icon: one of the enemy's frames, cut from the very sprite sheet the game loads,
-// on a transparent background; and the PNG form it is installed in.
+// on a transparent background; and the PNG form it is installed in, and the Windows icon file.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "tools/assets.h"
@@ -127,4 +128,35 @@ std::string svg_file(const Picture& pic) {
             out += line;
         }
     return out + "</svg>\n";
+}
+Bytes ico_file(const Picture& pic) {
+    constexpr int COUNT = std::size(ICON_SCALES);
+    auto put16 = [](Bytes& out, unsigned v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    auto put32 = [&](Bytes& out, uint32_t v) {
+        put16(out, v & 0xFFFF);
+        put16(out, v >> 16);
+    };
+    Bytes out;
+    put16(out, 0);  // reserved
+    put16(out, 1);  // an icon, not a cursor
+    put16(out, COUNT);
+    Bytes images;
+    uint32_t offset = 6 + 16 * COUNT;
+    for (int scale : ICON_SCALES) {
+        const Bytes png = png_file(pic, scale);
+        const int width = pic.width * scale, height = pic.height * scale;
+        // A side of 256 is written as 0: the field is one byte.
+        out.push_back(static_cast<uint8_t>(width >= 256 ? 0 : width));
+        out.push_back(static_cast<uint8_t>(height >= 256 ? 0 : height));
+        out.push_back(0);  // no palette
+        out.push_back(0);  // reserved
+        put16(out, 1);     // colour planes
+        put16(out, 32);    // bits a pixel
+        put32(out, static_cast<uint32_t>(png.size()));
+        put32(out, offset);
+        offset += static_cast<uint32_t>(png.size());
+        images.insert(images.end(), png.begin(), png.end());
+    }
+    out.insert(out.end(), images.begin(), images.end());
+    return out;
 }

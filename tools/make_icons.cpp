@@ -1,5 +1,6 @@
-// Writes the game's icon as rogue-zorblets-N.png (N = 32, 64, 128, 256, and 48) and
-// rogue-zorblets.svg into the directory given as the argument.
+// Writes the game's icon as rogue-zorblets-N.png (N = 32, 64, 128, 256, and 48),
+// rogue-zorblets.svg and, all the PNG sizes in one, the Windows icon file rogue-zorblets.ico
+// into the directory given as the argument.
 #include <cstdio>
 #include <string>
 

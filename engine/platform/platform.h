@@ -23,6 +23,14 @@ struct PlatformOptions {
 extern HWND main_window_handle;
 extern HINSTANCE main_instance;
 
+// First thing in main: makes the arguments UTF-8 where the system gives them otherwise
+// (Windows), and on Windows writes the output into the console of the prompt that started the
+// game, if any.
+void plat_program_start(int* argc, char*** argv);
+// An error that stops the program, already written to stderr: where nobody would see stderr
+// (a Windows program started from its icon), it is shown in a message box too.
+void plat_show_error(const char* title, const char* message);
+
 // Brings the backend up with the options; false when it cannot. Also called implicitly (with the
 // defaults, or the test support's headless choice) by the first display or input call.
 bool plat_init(const PlatformOptions& options);

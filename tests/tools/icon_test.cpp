@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "data_files.h"
@@ -152,6 +153,42 @@ TEST(Icon, TheSvgHasASquareOfItsColourForEveryOpaquePixel) {
         }
     for (std::size_t at = svg.find("<rect"); at != std::string::npos; at = svg.find("<rect", at + 1)) ++rects;
     EXPECT_EQ(rects, opaque);
+}
+
+uint32_t le(const Bytes& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + i];
+    return v;
+}
+
+// The Windows icon file: a directory of every installed size, each entry pointing at the
+// very PNG file of that size, the images one after another and nothing left over.
+TEST(Icon, WindowsIconFileHoldsEverySizeAsPng) {
+    const Picture icon = make_icon();
+    const Bytes ico = ico_file(icon);
+    ASSERT_GE(ico.size(), 6u);
+    EXPECT_EQ(le(ico, 0, 2), 0u);
+    EXPECT_EQ(le(ico, 2, 2), 1u) << "an icon, not a cursor";
+    const size_t count = le(ico, 4, 2);
+    ASSERT_EQ(count, std::size(ICON_SCALES));
+    size_t expected_offset = 6 + 16 * count;
+    for (size_t i = 0; i < count; ++i) {
+        const int scale = ICON_SCALES[i];
+        SCOPED_TRACE(scale);
+        const size_t entry = 6 + 16 * i;
+        ASSERT_LE(entry + 16, ico.size());
+        const unsigned side = ICON_SIZE * scale;
+        EXPECT_EQ(ico[entry], side >= 256 ? 0 : side);
+        EXPECT_EQ(ico[entry + 1], side >= 256 ? 0 : side);
+        EXPECT_EQ(le(ico, entry + 6, 2), 32u);
+        const uint32_t size = le(ico, entry + 8, 4), offset = le(ico, entry + 12, 4);
+        EXPECT_EQ(offset, expected_offset);
+        ASSERT_LE(size_t{offset} + size, ico.size());
+        const Bytes png(ico.begin() + offset, ico.begin() + offset + size);
+        EXPECT_EQ(png, png_file(icon, scale));
+        expected_offset = size_t{offset} + size;
+    }
+    EXPECT_EQ(expected_offset, ico.size());
 }
 
 // Stored blocks hold at most 65535 bytes: pictures whose rows fill exactly one or two blocks,

@@ -2,9 +2,7 @@
 // notes that answer them on the screen.
 #include "engine/platform/player/player.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +19,7 @@
 #include "engine/platform/platform_input.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/font.h"
+#include "engine/platform/util/os.h"
 
 namespace {
 
@@ -148,18 +147,7 @@ void put32(std::vector<UCHAR>& b, std::uint32_t v) {
 }
 
 // Opens a new file, never one that exists already.
-std::FILE* create_new(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
-
-// A new file at path for writing, in place of whatever stood there: a file left by a crash
-// goes, and a link planted there is removed, never followed.
-std::FILE* create_temporary(const std::string& path) {
-    unlink(path.c_str());
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) close(fd);
-    return f;
-}
+std::FILE* create_new(const std::string& path) { return os_fopen(path.c_str(), "wbx"); }
 
 }  // namespace
 
@@ -236,7 +224,7 @@ std::string plat_player_dir() {
     // The XDG base-directory rules: a value that is empty or not an absolute path is to be
     // ignored. Cleared, so that the system's own lookup falls back to the home folder too.
     const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && data_home[0] != '/') unsetenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] != '/') os_unset_env("XDG_DATA_HOME");
     return backend_pref_dir();
 }
 
@@ -265,11 +253,11 @@ bool plat_settings_save() {
         plat_settings_format({plat_volume_percent(), plat_volume_muted(), fill_screen, {}}) + plat_bindings_format();
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
-    std::FILE* f = create_temporary(temporary);
+    std::FILE* f = os_create_replacing(temporary.c_str());
     if (!f) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (std::fclose(f) != 0 || !written || !os_rename_over(temporary.c_str(), path.c_str())) {
+        os_remove(temporary.c_str());
         return false;
     }
     return true;
@@ -374,6 +362,7 @@ std::string plat_user_dirs_pictures(const char* text, std::size_t size, const st
 }
 
 std::string plat_screenshot_dir() {
+    if (std::string pictures = os_pictures_dir(); !pictures.empty()) return pictures;
     if (const char* dir = std::getenv("XDG_PICTURES_DIR"); dir && *dir) return with_slash(dir);
     const char* home_env = std::getenv("HOME");
     const std::string home = home_env ? home_env : "";
@@ -382,7 +371,8 @@ std::string plat_screenshot_dir() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string user_dirs =
         (config && *config == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
-    if (std::FILE* f = std::fopen(user_dirs.c_str(), "rb")) {
+    // A regular file only: a named pipe planted there would hold the game for ever.
+    if (std::FILE* f = plat_open_regular(user_dirs.c_str(), LONG_MAX, nullptr, nullptr)) {
         std::vector<char> text(16384);
         const std::size_t n = std::fread(text.data(), 1, text.size(), f);
         std::fclose(f);
@@ -432,7 +422,7 @@ bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int heigh
     }
     const bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     if (std::fclose(f) != 0 || !written) {
-        std::remove(path);
+        os_remove(path);
         return false;
     }
     return true;
@@ -445,7 +435,7 @@ std::string plat_screenshot_save() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32];
-    if (!localtime_r(&now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return "";
+    if (!os_local_time(now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return "";
     const std::string base = dir + "rogue-zorblets-" + stamp;
     for (int n = 1; n < 100; ++n) {
         const std::string path = n == 1 ? base + ".bmp" : base + "-" + std::to_string(n) + ".bmp";

@@ -1,19 +1,18 @@
 // The recorder: the recording's file, written a segment at a time as the game goes, put in
 // place of an earlier one only once it holds something, and finished at exit however it comes.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/record/recording_file.h"
 #include "engine/platform/record/session.h"
+#include "engine/platform/util/os.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ void stop_recording(const std::string& reason) {
         close(rec.fd);
         rec.fd = -1;
     }
-    if (!rec.temp_path.empty()) unlink(rec.temp_path.c_str());
+    if (!rec.temp_path.empty()) os_unlink(rec.temp_path.c_str());
     rec.temp_path.clear();
     demo_session.mode = DemoMode::off;
     report((rec.failure + "; the game goes on without recording").c_str());
@@ -122,13 +121,13 @@ void flush_recording() {
     }
     if (!rec.temp_path.empty()) {
         // On disk before it replaces the earlier file, so a crash cannot leave an empty one.
-        if (fsync(rec.fd) != 0 || std::rename(rec.temp_path.c_str(), rec.path.c_str()) != 0) {
+        if (!os_sync(rec.fd) || !os_rename_over(rec.temp_path.c_str(), rec.path.c_str())) {
             stop_recording(std::strerror(errno));
             return;
         }
         rec.temp_path.clear();
         recording_sync_folder(rec.path);
-    } else if (!rec.device && fsync(rec.fd) != 0) {
+    } else if (!rec.device && !os_sync(rec.fd)) {
         stop_recording(std::strerror(errno));
     }
 }
@@ -181,22 +180,22 @@ bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes,
     rec = Recorder{};
     for (int s = 0; s < DEMO_STREAMS; ++s) rec.last_value[s].assign(demo_value_bytes(snapshot_sizes, s), 0);
     rec.path = path;
-    struct stat st {};
-    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (!S_ISCHR(st.st_mode))
-            return fail(why, S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file");
+    const OsFileKind kind = os_file_kind(path);
+    if (kind != OsFileKind::missing && kind != OsFileKind::regular) {
+        if (kind != OsFileKind::device)
+            return fail(why, kind == OsFileKind::directory ? "a directory, not a file" : "not a regular file");
         rec.device = true;
-        rec.fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        rec.fd = os_open_device(path);
         if (rec.fd < 0) return fail(why, std::strerror(errno));
     } else {
         // A new file beside the old, so the old is kept until the new holds something.
         recording_remove_stale(rec.path);
-        rec.temp_path = recording_temp_path(rec.path, getpid());
+        rec.temp_path = recording_temp_path(rec.path, os_process_id());
         if (!recording_open(rec.temp_path, &rec.fd)) return fail(why, std::strerror(errno));
     }
 #ifdef SIGXFSZ
     // A file-size limit makes a write fail (EFBIG) like a full disk, not end the game.
-    signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(finish_at_exit) == 0;
@@ -216,7 +215,7 @@ bool plat_demo_finish(std::string* why) {
             }
         }
         // A game that read nothing leaves nothing, and any earlier file as it was.
-        if (!rec.temp_path.empty()) unlink(rec.temp_path.c_str());
+        if (!rec.temp_path.empty()) os_unlink(rec.temp_path.c_str());
         rec.temp_path.clear();
     }
     demo_session.mode = DemoMode::off;

@@ -11,6 +11,7 @@
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/testing/hooks.h"
+#include "engine/platform/util/os.h"
 
 HWND main_window_handle = nullptr;
 HINSTANCE main_instance = nullptr;
@@ -58,14 +59,17 @@ void on_hangup(int) { hangup_signal = 1; }
 
 }  // namespace
 
+void plat_program_start(int* argc, char*** argv) { os_program_start(argc, argv); }
+
+void plat_show_error(const char* title, const char* message) { os_show_error(title, message); }
+
 bool plat_start_backend(const PlatformOptions& opts) {
     if (backend_up) return true;
     options = opts;
     if (forced_headless) options.headless = true;
     if (options.headless) options.nosound = true;
     if (!backend_init(options)) return false;
-    std::signal(SIGHUP, on_hangup);
-    std::signal(SIGQUIT, on_hangup);
+    os_on_hangup(on_hangup);
     backend_up = true;
     counter_origin = backend_counter();
     counter_hz = backend_counter_frequency();

@@ -173,15 +173,15 @@ bool backend_init(const PlatformOptions& options) {
     headless = options.headless;
     if (headless) {
         // Dummy drivers: no window on screen and no sound device, everything else the same.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     // Start-up skips what the game never uses. It takes no text input, so X's input method
     // needs no compose table (parsing the locale's costs more than the rest of start-up);
     // and with no session bus given, the bus library would start one (dbus-launch) only for
     // SDL's screensaver calls. A user's own setting of either is kept.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // We convert and scale the page ourselves: the window system's own framebuffer is the
     // cheapest hand-over (measured at a quarter of the processor time of a GL texture).

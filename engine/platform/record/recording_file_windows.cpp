@@ -1,0 +1,64 @@
+// The recorder's new file on Windows: made beside the recording under the same short temporary
+// name as elsewhere, written with its header and put on disk before it replaces the
+// recording. Windows keeps no unnamed files, and a file a game still writes cannot be told by
+// a lock here, so an abandoned temporary file is left for the player to remove.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/platform/record/recording_file.h"
+#include "engine/platform/util/os.h"
+
+namespace {
+
+// The folder of path (either separator), and its last part.
+std::size_t last_separator(const std::string& path) { return path.find_last_of("/\\"); }
+std::string folder_of(const std::string& path) {
+    const std::size_t at = last_separator(path);
+    return at == std::string::npos ? "." : path.substr(0, at);
+}
+std::string name_of(const std::string& path) {
+    const std::size_t at = last_separator(path);
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+bool write_all(int fd, const UCHAR* data, std::size_t size) {
+    while (size > 0) {
+        const int n = write(fd, data, static_cast<unsigned>(size));
+        if (n < 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string recording_temp_path(const std::string& path, long pid) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : name_of(path)) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return folder_of(path) + "/.rogue-zorblets-" + hex + "-" + std::to_string(pid) + ".part";
+}
+
+void recording_remove_stale(const std::string&) {}
+
+bool recording_open(const std::string& temp_path, int* fd) {
+    // Made and removed again to ask whether the folder takes it; made for good with its header.
+    *fd = -1;
+    const int probe = os_create_new(temp_path.c_str());
+    if (probe < 0) return false;
+    close(probe);
+    os_unlink(temp_path.c_str());
+    return true;
+}
+
+bool recording_publish(const std::string& temp_path, int* fd, const UCHAR* header, std::size_t size) {
+    *fd = os_create_new(temp_path.c_str());
+    return *fd >= 0 && write_all(*fd, header, size) && os_sync(*fd);
+}
+
+void recording_sync_folder(const std::string&) {}
