@@ -1,0 +1,42 @@
+# Every file of a platform room includes only its own room's headers, the rooms below it, the
+# public headers at the top of engine/platform/, and the test seams (testing/hooks.h, which
+# declares what the rooms define). The rooms from the bottom up; shell/start.* is the shell's
+# bottom floor, the rest of shell/ its top.
+set(ranks util backend record start device player shell testing)
+
+function(room_of path out)
+  if(path MATCHES "^shell/start\\.")
+    set(${out} start PARENT_SCOPE)
+  elseif(path MATCHES "^([a-z]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)  # a public header
+  endif()
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${PLATFORM} ${PLATFORM}/*.cpp ${PLATFORM}/*.h)
+set(faults "")
+foreach(file ${files})
+  room_of(${file} room)
+  if(room STREQUAL "")
+    continue()
+  endif()
+  list(FIND ranks ${room} rank)
+  file(STRINGS ${PLATFORM}/${file} includes REGEX "^#include \"engine/platform/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^#include \"engine/platform/([^\"]+)\".*" "\\1" header "${line}")
+    room_of(${header} to)
+    if(to STREQUAL "" OR header STREQUAL "testing/hooks.h")
+      continue()
+    endif()
+    list(FIND ranks ${to} to_rank)
+    if(to_rank GREATER rank)
+      string(APPEND faults "  ${file} (${room}) includes ${header} (${to}, above it)\n")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "platform rooms including a room above them:\n${faults}")
+endif()
+list(LENGTH files n)
+message(STATUS "${n} platform files include only their own room and the rooms below")
