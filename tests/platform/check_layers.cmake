@@ -1,7 +1,6 @@
-# Every file of a platform room includes only its own room's headers, the rooms below it, the
-# public headers at the top of engine/platform/, and the test seams (testing/hooks.h, which
-# declares what the rooms define). The rooms from the bottom up; shell/start.* is the shell's
-# bottom floor, the rest of shell/ its top.
+# Every file of a platform room includes only its own room's headers, the rooms below it and
+# the public headers at the top of engine/platform/. The rooms from the bottom up;
+# shell/start.* is the shell's bottom floor, the rest of shell/ its top.
 set(ranks util backend record start device player shell testing)
 
 function(room_of path out)
@@ -26,7 +25,7 @@ foreach(file ${files})
   foreach(line ${includes})
     string(REGEX REPLACE "^#include \"engine/platform/([^\"]+)\".*" "\\1" header "${line}")
     room_of(${header} to)
-    if(to STREQUAL "" OR header STREQUAL "testing/hooks.h")
+    if(to STREQUAL "")
       continue()
     endif()
     list(FIND ranks ${to} to_rank)

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/device/seams.h"
 #include "engine/platform/platform_audio.h"
-#include "engine/platform/testing/hooks.h"
 
 namespace {
 
