@@ -64,7 +64,7 @@ std::vector<std::string> data_search_dirs(const char* chosen_dir) {
     return dirs;
 }
 
-bool find_data_files(char* message, int message_size, const char* chosen_dir) {
+bool find_data_files(std::string* why, const char* chosen_dir) {
     const std::vector<std::string> dirs = data_search_dirs(chosen_dir);
     // Remember, for the message, the folder that came closest and the file it lacked first.
     const char* lacking = ASSET_FILES[0]->name;
@@ -89,8 +89,7 @@ bool find_data_files(char* message, int message_size, const char* chosen_dir) {
     }
     std::string where;
     for (const std::string& dir : dirs) where += (where.empty() ? "" : ", ") + dir;
-    std::snprintf(message, static_cast<size_t>(message_size), "cannot read data file \"%s\": looked in %s", lacking,
-                  where.c_str());
+    if (why) *why = std::string("cannot read data file \"") + lacking + "\": looked in " + where;
     return false;
 }
 
