@@ -26,12 +26,13 @@ namespace zorblets {
 static std::string data_dir;  // ends with '/'
 
 // Only a regular file with something in it counts: opening a named pipe would wait for a
-// writer that never comes.
-static bool readable(const std::string& path) {
+// writer that never comes. why: the system's reason when it does not.
+static bool readable(const std::string& path, std::string* why) {
     long length = 0;
-    FILE* fp = plat_open_regular(path.c_str(), LONG_MAX, &length, nullptr);
+    FILE* fp = plat_open_regular(path.c_str(), LONG_MAX, &length, why);
     if (!fp) return false;
     std::fclose(fp);
+    if (length == 0) *why = "empty";
     return length > 0;
 }
 
@@ -66,17 +67,22 @@ std::vector<std::string> data_search_dirs(const char* chosen_dir) {
 
 bool find_data_files(std::string* why, const char* chosen_dir) {
     const std::vector<std::string> dirs = data_search_dirs(chosen_dir);
-    // Remember, for the message, the folder that came closest and the file it lacked first.
+    // Remember, for the message, the folder that came closest, the file it lacked first and why.
     const char* lacking = ASSET_FILES[0]->name;
+    std::string lacking_why = "no folder to look in";
     int best_present = -1;
     for (const std::string& dir : dirs) {
         const char* first_missing = nullptr;
+        std::string missing_why;
         int present = 0;
         for (const AssetFile* file : ASSET_FILES) {
-            if (readable(dir + file->name))
+            std::string why;
+            if (readable(dir + file->name, &why)) {
                 ++present;
-            else if (!first_missing)
+            } else if (!first_missing) {
                 first_missing = file->name;
+                missing_why = why;
+            }
         }
         if (!first_missing) {
             data_dir = dir;
@@ -85,11 +91,12 @@ bool find_data_files(std::string* why, const char* chosen_dir) {
         if (present > best_present) {
             best_present = present;
             lacking = first_missing;
+            lacking_why = missing_why;
         }
     }
     std::string where;
     for (const std::string& dir : dirs) where += (where.empty() ? "" : ", ") + dir;
-    if (why) *why = std::string("cannot read data file \"") + lacking + "\": looked in " + where;
+    if (why) *why = std::string("cannot read data file \"") + lacking + "\": " + lacking_why + "; looked in " + where;
     return false;
 }
 

@@ -2,6 +2,7 @@
 // and recorded games.
 #include <getopt.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@ static const char* const usage =
     "Options that take a value also take it as --option=VALUE.\n";
 
 static std::chrono::steady_clock::time_point run_started;
+static bool stdout_closed = false;  // started without a standard output
 
 // The window procedure: the quit key's WM_DESTROY becomes the quit message.
 static long WindowProc(HWND, UINT msg, std::uintptr_t, long) {
@@ -45,23 +47,29 @@ static long WindowProc(HWND, UINT msg, std::uintptr_t, long) {
     return 0;
 }
 
+// Prints a replay's figures: false, told on the standard error, when they cannot be written.
+static bool print_figures(DemoMode mode) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run_started).count();
+    const unsigned long frames = plat_demo_frames();
+    std::printf("frames %lu seconds %.3f fps %.1f score %u wave %d lives %d", frames, seconds,
+                seconds > 0 ? frames / seconds : 0.0, static_cast<unsigned>(score), wave, player_lives);
+    // The fingerprint of the pages is taken in a timed replay only.
+    if (mode == DemoMode::timedemo)
+        std::printf(" hash %016llx", static_cast<unsigned long long>(plat_demo_page_hash()));
+    std::printf("\n");
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && !stdout_closed) return true;
+    std::fprintf(stderr, "%s: cannot write the replay's figures: %s\n", program,
+                 std::strerror(stdout_closed ? EBADF : errno));
+    return false;
+}
+
 // Ends a recording or a replay: writes the recording, or prints what the replay showed.
-// Returns false when a recording could not be written.
+// Returns false when a recording or the figures could not be written.
 static bool finish_demo() {
     const DemoMode mode = plat_demo_mode();
-    if (mode == DemoMode::play || mode == DemoMode::timedemo) {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run_started).count();
-        const unsigned long frames = plat_demo_frames();
-        std::printf("frames %lu seconds %.3f fps %.1f score %u wave %d lives %d", frames, seconds,
-                    seconds > 0 ? frames / seconds : 0.0, static_cast<unsigned>(score), wave, player_lives);
-        // The fingerprint of the pages is taken in a timed replay only.
-        if (mode == DemoMode::timedemo)
-            std::printf(" hash %016llx", static_cast<unsigned long long>(plat_demo_page_hash()));
-        std::printf("\n");
-        std::fflush(stdout);
-    }
-    // A failed write has been reported as it happened.
-    return plat_demo_finish();
+    const bool printed = (mode != DemoMode::play && mode != DemoMode::timedemo) || print_figures(mode);
+    // A failed write of the recording has been reported as it happened.
+    return plat_demo_finish() && printed;
 }
 
 static void report(const char* message) { std::fprintf(stderr, "%s: %s\n", program, message); }
@@ -251,6 +259,7 @@ static int run() {
 }
 
 int main(int argc, char** argv) {
+    stdout_closed = (plat_guard_standard_streams() & 2) != 0;
     CommandLine line;
     int status = parse_command_line(argc, argv, line);
     if (status < 0) {

@@ -5,8 +5,9 @@
 // segments, each written as the game goes: one list per kind of read (keyboard, mouse,
 // joystick, calendar) of runs of identical reads, so the blocking screens' thousands of
 // polls a second cost a few bytes. A replay takes each kind's runs from every segment in
-// turn. A segment holds at most DEMO_SEGMENT_READS reads, as many as a few seconds of the
-// busiest polling, so a file's length bounds how long it can replay.
+// turn. A segment holds at most DEMO_SEGMENT_READS reads, four times what the busiest
+// screen reads between two writes (a keyboard poll and a calendar read each millisecond for
+// two seconds), so a replay's work is bounded by its file's length, as a game's would be.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +22,13 @@ enum class DemoMode { off, record, play, timedemo };
 
 // Starts recording into path, at the snapshot sizes the engine's reads have
 // (DI_SNAPSHOT_SIZES); a recording must be replayed with the sizes it was made with. The
-// recording is written into a new file beside path, which replaces path at the first write:
-// an earlier file at path is kept until then. Every few seconds of play the reads so far are
-// appended and flushed, and at the end (and at exit, however it comes), so a game cut short
-// leaves a recording up to the last write. False, with the reason, when the file cannot be
+// recording is written into a new file beside path, under a short temporary name, which
+// appears holding the header (as soon as the first tick count is read) and replaces path at
+// the first segment: an earlier file at path is kept until then. Every two seconds of play
+// the reads so far are appended and made durable, and at the end (and at exit, however it
+// comes), so a game killed at any moment leaves a recording that replays up to the last
+// write. A temporary file left by a game that is gone is removed by the next recording to
+// the same path. A file-size limit fails a write as a full disk does. False, with the reason, when the file cannot be
 // created or the sizes cannot be recorded; nothing is recorded then.
 bool plat_demo_record(const char* path, const DemoSnapshotSizes& sizes, std::string* why);
 // Loads a recording for replay at normal speed (play) or as fast as possible (timedemo).

@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -69,19 +71,40 @@ struct GameRun {
     bool timed_out = false;
 };
 
-// Runs game with args in cwd, headless drivers; after signal_after (when given) sends it the
-// signal; anything still running after timeout is killed and marked timed out.
-GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs::path& cwd,
-            std::chrono::milliseconds signal_after = std::chrono::milliseconds(0), int signal = 0,
-            std::chrono::milliseconds timeout = std::chrono::milliseconds(20000)) {
+// A condition a test waits for while the game runs (a file appears, a message is printed).
+using Ready = std::function<bool()>;
+
+// How long a run may take before it counts as hung: generous, for a loaded machine and the
+// sanitizer build. Nothing waits for it unless the game hangs.
+constexpr auto HUNG_AFTER = std::chrono::seconds(120);
+
+// Where the game's standard output goes: a file the test reads, a full device, or nowhere
+// (closed).
+enum class Output { file, full, closed };
+
+// How a run is started and stopped: once ready() holds (when given) it is sent the signal.
+struct Launch {
+    Ready ready;
+    int signal = 0;
+    Output output = Output::file;
+    rlim_t file_size_limit = RLIM_INFINITY;  // as prlimit --fsize sets it
+};
+
+// Starts game with args in cwd, headless drivers, as launch says; its process.
+pid_t start(const fs::path& game, const std::vector<std::string>& args, const fs::path& cwd, const Launch& launch) {
+    const Output output = launch.output;
     const fs::path out_file = cwd / "stdout.txt", err_file = cwd / "stderr.txt";
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(120);
-        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out =
+            open(output == Output::full ? "/dev/full" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
+        if (output == Output::closed) close(1);
+        const rlimit fsize{launch.file_size_limit, launch.file_size_limit};
+        if (launch.file_size_limit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &fsize) != 0) _exit(122);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::vector<char*> argv{const_cast<char*>(game.c_str())};
@@ -90,30 +113,60 @@ GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs
         execv(game.c_str(), argv.data());
         _exit(121);
     }
+    return pid;
+}
+
+// Runs game with args in cwd, headless drivers, as launch says; anything still running after
+// HUNG_AFTER is killed and marked timed out.
+GameRun run(const fs::path& game, const std::vector<std::string>& args, const fs::path& cwd, const Launch& launch) {
+    const fs::path out_file = cwd / "stdout.txt", err_file = cwd / "stderr.txt";
+    const pid_t pid = start(game, args, cwd, launch);
     GameRun result;
     const auto start = std::chrono::steady_clock::now();
     bool signalled = false;
     int status = 0;
     for (;;) {
         if (waitpid(pid, &status, WNOHANG) == pid) break;
-        const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (signal && !signalled && elapsed >= signal_after) {
-            kill(pid, signal);
+        if (launch.signal && !signalled && (!launch.ready || launch.ready())) {
+            kill(pid, launch.signal);
             signalled = true;
         }
-        if (elapsed >= timeout) {
+        if (std::chrono::steady_clock::now() - start >= HUNG_AFTER) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             result.timed_out = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     const Bytes out = read_bytes(out_file), err = read_bytes(err_file);
     result.out.assign(out.begin(), out.end());
     result.err.assign(err.begin(), err.end());
     return result;
+}
+
+// Conditions to wait for.
+Ready appears(const fs::path& path) {
+    return [path] {
+        std::error_code ignored;
+        return fs::exists(path, ignored);
+    };
+}
+// Waits until ready() holds, at most HUNG_AFTER; whether it held.
+bool wait_for(const Ready& ready) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() - start >= HUNG_AFTER) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+Ready says(const fs::path& file, const std::string& text) {
+    return [file, text] {
+        const Bytes b = read_bytes(file);
+        return std::string(b.begin(), b.end()).find(text) != std::string::npos;
+    };
 }
 
 // A scratch folder: the executable in bin/ with every generated data file in bin/data/, and
@@ -138,9 +191,12 @@ public:
     fs::path game() const { return root_ / "bin" / "zorblets"; }
     fs::path data() const { return root_ / "bin" / "data"; }
     fs::path dir() const { return root_ / "run"; }
-    GameRun play(const std::vector<std::string>& args, std::chrono::milliseconds signal_after = {},
-                 int signal = 0) const {
-        return run(game(), args, dir(), signal_after, signal);
+    GameRun play(const std::vector<std::string>& args, const Launch& launch = {}) const {
+        return run(game(), args, dir(), launch);
+    }
+    // A game left running, in a folder of its own under the scratch folder.
+    pid_t start_in(const fs::path& cwd, const std::vector<std::string>& args) const {
+        return start(game(), args, cwd, {});
     }
 
 private:
@@ -244,9 +300,30 @@ const DataCase data_cases[] = {
      "backdrop.bmp\": a damaged or unsupported BMP picture"},
     {"backdrop_not_a_picture", "backdrop.bmp", [](const fs::path& p) { replace_with(p, Bytes(700, 'x')); },
      "backdrop.bmp\": not a BMP picture"},
+    {"backdrop_bytes_after_pixels", "backdrop.bmp",
+     [](const fs::path& p) {
+         Bytes b = read_bytes(p);
+         b.resize(b.size() + 640, 0x22);
+         for (int i = 0; i < 4; ++i) b[2 + i] = static_cast<std::uint8_t>(b.size() >> (8 * i));
+         replace_with(p, b);
+     },
+     "backdrop.bmp\": its header does not describe the file: its pixels, from byte 1078, end at byte 308278 of "
+     "308918"},
+    {"backdrop_wrong_size", "backdrop.bmp",
+     [](const fs::path& p) {
+         patch(p, 2, {0x39, 0x30, 0, 0});
+     },
+     "backdrop.bmp\": its header does not describe the file: it gives the file's size as 12345 bytes, not 308278"},
     {"backdrop_empty", "backdrop.bmp", [](const fs::path& p) { replace_with(p, {}); },
-     "cannot read data file \"backdrop.bmp\""},
-    {"spider_missing", "spider.bmp", [](const fs::path& p) { fs::remove(p); }, "cannot read data file \"spider.bmp\""},
+     "cannot read data file \"backdrop.bmp\": empty; looked in "},
+    {"spider_missing", "spider.bmp", [](const fs::path& p) { fs::remove(p); },
+     "cannot read data file \"spider.bmp\": No such file or directory; looked in "},
+    {"spider_a_device", "spider.bmp",
+     [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_symlink("/dev/zero", p);
+     },
+     "cannot read data file \"spider.bmp\": not a regular file; looked in "},
     {"spider_sheet_too_small", "spider.bmp", [](const fs::path& p) { replace_with(p, bmp(64, 40, 8)); },
      "spider.bmp\": a sprite sheet of 64 x 40 pixels, too small for its frames (at least 231 x 99 needed)"},
     {"base_fire_compressed", "base_fire.bmp", [](const fs::path& p) { patch(p, 30, {1}); },
@@ -256,13 +333,13 @@ const DataCase data_cases[] = {
          fs::remove(p);
          fs::create_directory(p);
      },
-     "cannot read data file \"spider_fire.bmp\""},
+     "cannot read data file \"spider_fire.bmp\": a directory, not a file; looked in "},
     {"base_hit_a_named_pipe", "base_hit.voc",
      [](const fs::path& p) {
          fs::remove(p);
          mkfifo(p.c_str(), 0644);
      },
-     "cannot read data file \"base_hit.voc\""},
+     "cannot read data file \"base_hit.voc\": not a regular file; looked in "},
     {"extra_life_foreign", "extra_life.voc", [](const fs::path& p) { patch(p, 0, {'X'}); },
      "extra_life.voc\": not a Creative Voice File"},
     {"spider_hit_packed", "spider_hit.voc", [](const fs::path& p) { patch(p, 26, {2}); },
@@ -305,6 +382,22 @@ TEST(WholeData, PlaysTheRegressionDemo) {
     const GameRun r = scratch.play({"--headless", "--timedemo", demo_path("demo.zdemo").string()});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("frames 1527 "), std::string::npos) << r.out;
+}
+
+// A timed replay's figures that cannot be written: an error with the reason, not success.
+TEST(WholeData, AResultLineThatCannotBeWrittenIsAnError) {
+    Scratch scratch("result");
+    const struct {
+        Output output;
+        const char* reason;
+    } rows[] = {{Output::full, "No space left on device"}, {Output::closed, "Bad file descriptor"}};
+    for (const auto& row : rows) {
+        const GameRun r =
+            scratch.play({"--headless", "--timedemo", demo_path("demo.zdemo").string()}, {.output = row.output});
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        EXPECT_NE(r.err.find(std::string("cannot write the replay's figures: ") + row.reason), std::string::npos)
+            << r.err;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -359,6 +452,22 @@ const RecordingCase recording_cases[] = {
      },
      "truncated or damaged recording"},
     {"endless_runs", [](const fs::path& d) { return file_of(d, endless_recording()); },
+     "a segment holds more reads than a recording can"},
+    {"idle_runs_of_millions",
+     [](const fs::path& d) {
+         // At the title, no key and a calendar that stands still, for 2^27 reads: more in
+         // each segment than a game makes between two writes.
+         Bytes b = recording_header(2);
+         for (int segment = 0; segment < 32; ++segment) {
+             put32(b, 1);
+             put_run(b, 1u << 22, {}, true);
+             put32(b, 0);
+             put32(b, 0);
+             put32(b, 1);
+             put_run(b, 1u << 22, le32s({1000000}, 8), false);
+         }
+         return file_of(d, b);
+     },
      "a segment holds more reads than a recording can"},
     {"too_large",
      [](const fs::path& d) {
@@ -422,49 +531,156 @@ TEST(ExtremeInput, CalendarLeapsAtTheTitle) {
 // ---------------------------------------------------------------------------------------
 // Recording: cut short, kept safe, and failing writes.
 
-// A recording game, stopped after two and a half seconds (a write is due every two) by each signal:
-// the file replays.
+// Files in dir other than the run's own output and those named.
+std::vector<fs::path> other_files(const fs::path& dir, const std::vector<std::string>& known) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name != "stdout.txt" && name != "stderr.txt" && std::find(known.begin(), known.end(), name) == known.end())
+            found.push_back(e.path());
+    }
+    return found;
+}
+
+// A recording game, stopped by each signal once its file holds its first write: the file
+// replays.
 TEST(InterruptedRecording, LeavesAPlayableFile) {
     Scratch scratch("interrupted");
     for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGKILL}) {
         const fs::path path = scratch.dir() / ("cut" + std::to_string(sig) + ".zdemo");
-        const GameRun rec =
-            scratch.play({"--headless", "--record", path.string()}, std::chrono::milliseconds(2500), sig);
+        const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {appears(path), sig});
         EXPECT_FALSE(rec.timed_out);
         EXPECT_EQ(rec.exit_code, sig == SIGKILL ? 128 + SIGKILL : 0) << rec.err;
         const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
         EXPECT_EQ(replay.exit_code, 0) << "signal " << sig << ": " << replay.err;
         EXPECT_NE(replay.out.find("frames "), std::string::npos);
         // Nothing is left beside it.
-        int files = 0;
-        for (const auto& e : fs::directory_iterator(scratch.dir()))
-            if (e.path().filename().string().starts_with(path.filename().string())) ++files;
-        EXPECT_EQ(files, 1) << "signal " << sig;
+        for (const fs::path& other : other_files(scratch.dir(), {}))
+            EXPECT_EQ(other.extension(), ".zdemo") << "signal " << sig << ": " << other;
     }
 }
 
-// A game killed before its first write leaves an earlier recording at its path as it was.
+// A game killed before its first write leaves an earlier recording at its path as it was:
+// killed as soon as its new file appears beside the earlier one, the path holds either the
+// earlier file or, if the new one already replaced it, a recording that replays.
 TEST(InterruptedRecording, KeepsTheEarlierFileUntilTheFirstWrite) {
     Scratch scratch("earlier");
     const fs::path path = scratch.dir() / "kept.zdemo";
     const Bytes earlier = read_bytes(demo_path("demo.zdemo"));
     write_bytes(path, earlier);
-    const GameRun rec =
-        scratch.play({"--headless", "--record", path.string()}, std::chrono::milliseconds(300), SIGKILL);
+    const Ready new_file = [&] { return !other_files(scratch.dir(), {"kept.zdemo"}).empty(); };
+    const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {new_file, SIGKILL});
     EXPECT_EQ(rec.exit_code, 128 + SIGKILL);
-    EXPECT_EQ(read_bytes(path), earlier);
+    if (read_bytes(path) != earlier) {
+        const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
+        EXPECT_EQ(replay.exit_code, 0) << replay.err;
+    }
+}
+
+// Killed at each of these moments, found by watching its folder, a recording game leaves
+// one file, under its own name or its temporary one, and that file replays.
+TEST(InterruptedRecording, AKillAtAnyMomentLeavesAFileThatReplays) {
+    Scratch scratch("moments");
+    const fs::path path = scratch.dir() / "cut.zdemo";
+    const auto any_file = [&] { return !other_files(scratch.dir(), {}).empty(); };
+    std::uintmax_t first_size = 0;
+    const auto grown = [&] {
+        std::error_code none;
+        const std::uintmax_t size = fs::file_size(path, none);
+        if (none) return false;
+        if (first_size == 0) first_size = size;
+        return size > first_size;
+    };
+    const struct {
+        const char* moment;
+        Ready ready;
+    } moments[] = {{"its file appears", any_file}, {"it takes its name", appears(path)}, {"its next write", grown}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.moment);
+        const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {m.ready, SIGKILL});
+        EXPECT_EQ(rec.exit_code, 128 + SIGKILL) << rec.err;
+        const std::vector<fs::path> left = other_files(scratch.dir(), {});
+        ASSERT_EQ(left.size(), 1u);
+        const GameRun replay = scratch.play({"--headless", "--timedemo", left[0].string()});
+        EXPECT_EQ(replay.exit_code, 0) << left[0] << ": " << replay.err;
+        EXPECT_NE(replay.out.find("frames "), std::string::npos);
+        fs::remove(left[0]);
+    }
+}
+
+// A temporary file whose game is gone is removed by the next recording to the same path;
+// one whose game still lives (here stopped) is left alone.
+TEST(InterruptedRecording, TheNextRecordingRemovesAStaleTemporaryFileNeverALiveOne) {
+    Scratch scratch("stale");
+    const fs::path path = scratch.dir() / "shared.zdemo";
+    const fs::path first_dir = scratch.dir() / "first";
+    fs::create_directory(first_dir);
+    const pid_t first = scratch.start_in(first_dir, {"--headless", "--record", path.string()});
+    std::vector<fs::path> temporary;
+    ASSERT_TRUE(wait_for([&] { return !(temporary = other_files(scratch.dir(), {"first"})).empty(); }));
+    kill(first, SIGSTOP);
+    const fs::path live = temporary[0];
+    if (fs::exists(path)) {
+        // Too late: the first game's file has taken its name already.
+        kill(first, SIGKILL);
+        waitpid(first, nullptr, 0);
+        GTEST_SKIP() << "the temporary file was renamed before the game could be stopped";
+    }
+    // A second game, while the first lives: the first one's file stays.
+    const GameRun second = scratch.play({"--headless", "--record", path.string()}, {appears(path), SIGTERM});
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_TRUE(fs::exists(live)) << live;
+    // The first game gone, a third removes its file before making its own.
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    const auto own_file = [&] {
+        for (const fs::path& p : other_files(scratch.dir(), {"first", "shared.zdemo"}))
+            if (p != live) return true;
+        return false;
+    };
+    const GameRun third = scratch.play({"--headless", "--record", path.string()}, {own_file, SIGTERM});
+    EXPECT_EQ(third.exit_code, 0) << third.err;
+    EXPECT_FALSE(fs::exists(live)) << live;
+}
+
+// The longest name a folder takes is a name a recording can have: the temporary file's
+// name is short whatever the recording's.
+TEST(Recording, TakesTheLongestFileName) {
+    Scratch scratch("long_name");
+    const fs::path path = scratch.dir() / (std::string(244, 'r') + ".zdemo");
+    const GameRun rec = scratch.play({"--headless", "--record", path.string()}, {appears(path), SIGTERM});
+    EXPECT_EQ(rec.exit_code, 0) << rec.err;
+    const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
+    EXPECT_EQ(replay.exit_code, 0) << replay.err;
+}
+
+// A file-size limit reached mid-write: reported as a failed write, the game goes on, and
+// the file keeps its whole segments and replays.
+TEST(FailingRecording, AFileSizeLimitKeepsTheWholeSegments) {
+    Scratch scratch("fsize");
+    const fs::path path = scratch.dir() / "limited.zdemo";
+    const std::string message = "cannot write the recording " + path.string() + ": File too large; the game goes on";
+    const GameRun r = scratch.play({"--headless", "--record", path.string()},
+                                   {says(scratch.dir() / "stderr.txt", message), SIGTERM, Output::file, 400});
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_LE(fs::file_size(path), 400u);
+    const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
+    EXPECT_EQ(replay.exit_code, 0) << replay.err;
 }
 
 // A full device: the failure is told at the first write, with the system's reason; the game
 // goes on, and ends (here by SIGTERM) with exit 1.
 TEST(FailingRecording, IsReportedAtOnceAndTheGameGoesOn) {
     Scratch scratch("full");
-    const GameRun r = scratch.play({"--headless", "--record", "/dev/full"}, std::chrono::milliseconds(3500), SIGTERM);
+    const std::string message = "cannot write the recording /dev/full: No space left on device; the game goes on";
+    const GameRun r =
+        scratch.play({"--headless", "--record", "/dev/full"}, {says(scratch.dir() / "stderr.txt", message), SIGTERM});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    EXPECT_NE(r.err.find("cannot write the recording /dev/full: No space left on device; the game goes on"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
 }
 
 TEST(FailingRecording, RefusesAPathItCannotCreate) {

@@ -22,7 +22,7 @@ set(CLI_CASES
   "stray_argument|2|unexpected argument 'pro'|--headless,pro"
   "record_and_replay|2|--record cannot be combined with a replay|--record=a.zdemo,--timedemo=b.zdemo"
   "unreadable_replay|1|cannot replay missing.zdemo|--headless,--timedemo=missing.zdemo"
-  "named_folder_alone|1|cannot read data file \"base_ship.bmp\": looked in ${CLI_SCRATCH}/partial/[^,]*$|--headless,--data,${CLI_SCRATCH}/partial"
+  "named_folder_alone|1|cannot read data file \"base_ship.bmp\": No such file or directory; looked in ${CLI_SCRATCH}/partial/[^,]*$|--headless,--data,${CLI_SCRATCH}/partial"
 )
 foreach(case ${CLI_CASES})
   string(REPLACE "|" ";" fields "${case}")

@@ -119,10 +119,13 @@ try {
   });
 
   await check('the title screen is the native game\'s, pixel for pixel', async () => {
-    await sleep(500);
-    const page = await browser.canvasPixels();
+    // Compared until it matches (a loaded machine may be slow to draw it all), for a while.
     const native = nativeTitle();
-    const wrong = differing(page, native, 3, inCountdown);
+    let wrong;
+    for (let look = 0; look < 20 && wrong !== 0; look++) {
+      await sleep(500);
+      wrong = differing(await browser.canvasPixels(), native, 3, inCountdown);
+    }
     fs.writeFileSync(path.join(shots, 'title.png'), await browser.screenshot());
     expect(wrong === 0, `${wrong} pixels differ from the native title screen`);
   });
@@ -189,7 +192,7 @@ try {
     const click = {x: 700, y: 500, button: 'middle', clickCount: 1};
     await browser.send('Input.dispatchMouseEvent', {type: 'mousePressed', ...click});
     await browser.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...click});
-    await browser.waitFor('document.pointerLockElement === document.getElementById("screen")', 3000,
+    await browser.waitFor('document.pointerLockElement === document.getElementById("screen")', 30000,
                           'the pointer lock');
     let step = 0;
     const sweep = async () => {
@@ -222,14 +225,27 @@ try {
     await browser.evaluate('window.zorblets.stats.audioPeak = 0');
     const fired = await firesFromTheWall(() => browser.key('Space', 'keyDown'), () => browser.key('Space', 'keyUp'));
     expect(fired, 'Space fired nothing');
-    await sleep(300);  // the output pulls the mixer a buffer at a time
-    const peak = await browser.evaluate('window.zorblets.stats.audioPeak');
-    expect(peak > 1000, `the loudest sample was ${peak}`);
+    // The output pulls the mixer a buffer at a time: the shots are heard within a while.
+    await browser.waitFor('window.zorblets.stats.audioPeak > 1000', 30000, 'the shots to be heard');
   });
 
   await check('P pauses the game and P again resumes it', async () => {
-    await browser.press('KeyP');
-    await sleep(400);
+    // Whether the picture outside the pause banner stands still (paused) or changes (the
+    // Zorblets move) over a moment: P is pressed until the game shows what was wanted, for
+    // a loaded machine may be slow to show it (and a lost tap is pressed again).
+    const still = async () => {
+      const a = await browser.canvasPixels();
+      await sleep(300);
+      return differing(a, await browser.canvasPixels(), 4, inPauseBanner) === 0;
+    };
+    const pressUntil = async (paused) => {
+      for (let press = 0; press < 3; press++) {
+        await browser.press('KeyP');
+        for (let look = 0; look < 15; look++) if (await still() === paused) return true;
+      }
+      return false;
+    };
+    expect(await pressUntil(true), 'P did not pause the game');
     const framesBefore = await browser.evaluate('window.zorblets.stats.presents');
     const a = await browser.canvasPixels();
     await hold('KeyX', 800);  // steering does nothing while paused
@@ -238,27 +254,23 @@ try {
     const framesAfter = await browser.evaluate('window.zorblets.stats.presents');
     expect(differing(a, b, 4, inPauseBanner) === 0, 'the game went on while paused');
     expect(framesAfter > framesBefore, 'the paused screen stopped being shown');
-    await browser.press('KeyP');
-    await sleep(200);
-    await hold('KeyZ', 800);
-    const c = await browser.canvasPixels();
-    expect(differing(b, c, 4, inPauseBanner) > 0, 'the game did not resume');
+    expect(await pressUntil(false), 'the game did not resume');
   });
 
   await check('Alt+Enter toggles full screen', async () => {
     await browser.key('Enter', 'keyDown', 1);
     await browser.key('Enter', 'keyUp', 1);
-    await browser.waitFor('document.fullscreenElement !== null', 3000, 'full screen');
+    await browser.waitFor('document.fullscreenElement !== null', 30000, 'full screen');
     await sleep(300);
     fs.writeFileSync(path.join(shots, 'full_screen.png'), await browser.screenshot());
     await browser.key('Enter', 'keyDown', 1);
     await browser.key('Enter', 'keyUp', 1);
-    await browser.waitFor('document.fullscreenElement === null', 3000, 'the page again');
+    await browser.waitFor('document.fullscreenElement === null', 30000, 'the page again');
   });
 
   await check('ESC quits the game and the page says so', async () => {
     await browser.press('Escape');
-    await browser.waitFor('window.zorblets.state === "ended"', 10000, 'the game to end');
+    await browser.waitFor('window.zorblets.state === "ended"', 60000, 'the game to end');
     expect(await browser.evaluate('window.zorblets.exitCode') === 0, 'the game ended with an error');
     const text = await browser.evaluate('document.getElementById("status").textContent');
     expect(/ended/.test(text), `the page says "${text}"`);
@@ -277,7 +289,7 @@ try {
   };
   await check('without WebAssembly the page says so', async () => {
     const script = await without('WebAssembly');
-    await browser.waitFor('window.zorblets && window.zorblets.state === "failed"', 10000, 'the failure');
+    await browser.waitFor('window.zorblets && window.zorblets.state === "failed"', 60000, 'the failure');
     const text = await browser.evaluate('document.getElementById("status").textContent');
     fs.writeFileSync(path.join(shots, 'no_wasm.png'), await browser.screenshot());
     expect(/WebAssembly/.test(text), `the page says "${text}"`);

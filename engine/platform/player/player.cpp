@@ -2,6 +2,9 @@
 // notes that answer them on the screen.
 #include "engine/platform/player/player.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -14,6 +17,7 @@
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/device/display_internal.h"
 #include "engine/platform/util/bmp8.h"
+#include "engine/platform/util/file.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ std::string settings_dir() {
     if (settings_dir_chosen) return settings_dir_value;
     // Headless runs (tests, timed replays) leave the player's settings alone.
     if (plat_options().headless) return "";
-    return backend_pref_dir();
+    return plat_player_dir();
 }
 
 std::string settings_path() {
@@ -108,6 +112,17 @@ std::vector<UCHAR> note_mask(const std::string& text) {
 // Opens a new file, never one that exists already.
 std::FILE* create_new(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
 
+// A new file at path for writing, in place of whatever stood there: a file left by a crash
+// goes, and a link planted there is removed, never followed.
+std::FILE* create_temporary(const std::string& path) {
+    unlink(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -124,6 +139,7 @@ PlatSettings plat_settings_parse(const char* text, std::size_t size) {
         // "name value", separated by blanks; a trailing carriage return is a blank too.
         std::string line(text + i, end - i);
         i = end + 1;
+        if (line.find('\0') != std::string::npos) continue;  // damaged: a number would end at the NUL
         std::vector<std::string> words;
         std::size_t p = 0;
         while (p < line.size()) {
@@ -153,10 +169,19 @@ void plat_settings_set_dir(const std::string& dir) {
     settings_dir_value = dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
+std::string plat_player_dir() {
+    // The XDG base-directory rules: a value that is empty or not an absolute path is to be
+    // ignored. Cleared, so that the system's own lookup falls back to the home folder too.
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && data_home[0] != '/') unsetenv("XDG_DATA_HOME");
+    return backend_pref_dir();
+}
+
 void plat_settings_load() {
     const std::string path = settings_path();
     if (path.empty()) return;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    // A regular file only: a named pipe planted there would hold the start-up for ever.
+    std::FILE* f = plat_open_regular(path.c_str(), LONG_MAX, nullptr, nullptr);
     if (!f) return;  // none yet: the defaults
     char text[SETTINGS_MAX_BYTES];
     const std::size_t n = std::fread(text, 1, sizeof text, f);
@@ -171,7 +196,7 @@ bool plat_settings_save() {
     const std::string text = plat_settings_format({plat_volume_percent(), plat_volume_muted()});
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    std::FILE* f = create_temporary(temporary);
     if (!f) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (std::fclose(f) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {

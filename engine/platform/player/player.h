@@ -27,6 +27,9 @@ std::string plat_settings_format(const PlatSettings& settings);
 // The folder the settings live in ("" for none: nothing is read or written). By default the
 // player's configuration folder, except when running headless.
 void plat_settings_set_dir(const std::string& dir);
+// The player's own folder for the program (made if missing, with a trailing slash; "" for
+// none): $XDG_DATA_HOME/rogue-zorblets/, else ~/.local/share/rogue-zorblets/ on Linux.
+std::string plat_player_dir();
 // Reads the file and sets the volume from it; writes the present volume.
 void plat_settings_load();
 bool plat_settings_save();

@@ -1,7 +1,9 @@
 // The recording file's format, pure: no file, no clock, no state. A recording: an 8-byte
 // magic, a version, the first tick count, then segments; a segment holds one list per kind of
 // read (keyboard, mouse, joystick, calendar) of runs of identical reads, and at most
-// DEMO_SEGMENT_READS reads, so a file's length bounds how long it can replay. Values are held
+// DEMO_SEGMENT_READS reads, four times what the busiest screen reads between two writes of
+// the recorder (a keyboard poll and a calendar read each millisecond for two seconds), so a
+// replay's work is bounded by its file's length, as a game's would be. Values are held
 // as in the file: a keyboard run's value is its held keys (code, value pairs), any other
 // run's the whole snapshot. The recorder, the replay, the tools and the fuzzers share it.
 #pragma once
@@ -16,7 +18,8 @@
 // The kinds of read that a recording replays.
 enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
 
-constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 24;
+// The recorder writes a segment when it fills, so a recording made on any clock keeps to it.
+constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 14;
 // Longer files are refused unread: some ten hours of the busiest play.
 constexpr long DEMO_MAX_FILE_BYTES = 32L << 20;
 // The magic and the version.

@@ -1,6 +1,7 @@
 // The recorder: the recording's file, written a segment at a time as the game goes, put in
 // place of an earlier one only once it holds something, and finished at exit however it comes.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/record/recording_file.h"
 #include "engine/platform/record/session.h"
 
 namespace {
@@ -27,9 +29,9 @@ void (*report)(const char* message) = report_to_stderr;
 // The recorder's file.
 struct Recorder {
     std::string path;       // where the recording goes
-    std::string temp_path;  // the new file until its first write replaces path; then ""
-    int fd = -1;
-    bool device = false;  // a device such as /dev/null: written straight, never renamed
+    std::string temp_path;  // the new file until its first segment replaces path; then ""
+    int fd = -1;            // unnamed until the header is written, where the system allows
+    bool device = false;    // a device such as /dev/null: written straight, never renamed
     bool header_written = false;
     std::chrono::steady_clock::time_point last_flush = std::chrono::steady_clock::now();
     unsigned reads_since_clock = 0;
@@ -79,13 +81,29 @@ void stop_recording(const std::string& reason) {
     report((rec.failure + "; the game goes on without recording").c_str());
 }
 
-// Appends the reads since the last write as a segment (the header first, the first time)
-// and, the first time, puts the new file in place of any earlier one.
-void flush_recording() {
-    if (demo_session.mode != DemoMode::record || rec.fd < 0) return;
-    if (rec.pending_reads == 0) return;
+// The header, written as soon as the first tick count (the game's seed) is known, and made
+// durable: from then on the new file replays, if only to its start.
+void write_header() {
     std::vector<UCHAR> out;
-    if (!rec.header_written) demo_put_header(out, demo_session.demo.first_tick);
+    demo_put_header(out, demo_session.demo.first_tick);
+    const bool written = rec.device ? write_all(rec.fd, out.data(), out.size())
+                                    : recording_publish(rec.temp_path, &rec.fd, out.data(), out.size());
+    if (!written) {
+        stop_recording(std::strerror(errno));
+        return;
+    }
+    rec.written = static_cast<long>(out.size());
+    rec.header_written = true;
+}
+
+// Appends the reads since the last write as a segment, makes it durable and, the first
+// time, puts the new file in place of any earlier one.
+void flush_recording() {
+    if (demo_session.mode != DemoMode::record || rec.pending_reads == 0) return;
+    // Reads before any tick count (not the game's way, but a caller's): the seed is 0.
+    if (!rec.header_written) write_header();
+    if (demo_session.mode != DemoMode::record) return;
+    std::vector<UCHAR> out;
     demo_put_segments(out, demo_session.demo);
     if (rec.written + static_cast<long>(out.size()) > DEMO_MAX_FILE_BYTES) {
         stop_recording("it has reached the longest recording a replay reads");
@@ -97,7 +115,6 @@ void flush_recording() {
     }
     rec.written += static_cast<long>(out.size());
     rec.last_flush = std::chrono::steady_clock::now();
-    rec.header_written = true;
     rec.pending_reads = 0;
     for (int s = 0; s < DEMO_STREAMS; ++s) {
         demo_session.demo.streams[s].clear();
@@ -110,13 +127,20 @@ void flush_recording() {
             return;
         }
         rec.temp_path.clear();
+        recording_sync_folder(rec.path);
+    } else if (!rec.device && fsync(rec.fd) != 0) {
+        stop_recording(std::strerror(errno));
     }
 }
 
 }  // namespace
 
+void demo_record_header() {
+    if (demo_session.mode == DemoMode::record && !rec.header_written) write_header();
+}
+
 void demo_record_read(DemoStream stream, const UCHAR* value, int result) {
-    if (rec.fd < 0) return;
+    if (demo_session.mode != DemoMode::record) return;
     auto& runs = demo_session.demo.streams[stream];
     const std::size_t bytes = demo_value_bytes(demo_session.sizes, stream);
     UCHAR* last = rec.last_value[stream].data();
@@ -163,13 +187,17 @@ bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes,
             return fail(why, S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file");
         rec.device = true;
         rec.fd = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (rec.fd < 0) return fail(why, std::strerror(errno));
     } else {
         // A new file beside the old, so the old is kept until the new holds something.
-        rec.temp_path = rec.path + "." + std::to_string(getpid()) + ".part";
-        rec.fd = open(rec.temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (rec.fd < 0) rec.temp_path.clear();
+        recording_remove_stale(rec.path);
+        rec.temp_path = recording_temp_path(rec.path, getpid());
+        if (!recording_open(rec.temp_path, &rec.fd)) return fail(why, std::strerror(errno));
     }
-    if (rec.fd < 0) return fail(why, std::strerror(errno));
+#ifdef SIGXFSZ
+    // A file-size limit makes a write fail (EFBIG) like a full disk, not end the game.
+    signal(SIGXFSZ, SIG_IGN);
+#endif
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(finish_at_exit) == 0;
     demo_session.mode = DemoMode::record;

@@ -166,6 +166,7 @@ DWORD plat_demo_ticks(DWORD ticks) {
         first_tick_seen = true;
         if (mode == DemoMode::record) {
             demo_session.demo.first_tick = ticks;
+            demo_record_header();
         } else {
             // The replay's clock runs from the recorded first tick, so the seed is the same.
             tick_offset = demo_session.demo.first_tick - ticks;

@@ -17,3 +17,5 @@ extern DemoSession demo_session;
 void demo_session_reset(const DemoSnapshotSizes& sizes);
 // The recorder's side of the read hooks: keeps a read, result 0 or 1.
 void demo_record_read(DemoStream stream, const UCHAR* value, int result);
+// The recorder's side of the first tick count: the seed known, the header is written.
+void demo_record_header();

@@ -43,3 +43,15 @@ std::FILE* plat_open_regular(const char* path, long max_bytes, long* length, std
     if (length) *length = static_cast<long>(st.st_size);
     return fp;
 }
+
+int plat_guard_standard_streams() {
+    int closed = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        closed |= 1 << fd;
+        // The lowest free number: fd itself, the lower ones being open by now.
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) close(null);
+    }
+    return closed;
+}

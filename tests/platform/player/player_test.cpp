@@ -2,6 +2,8 @@
 // back by the engine's own loader, and the notes laid over the screen but never on the page.
 #include "engine/platform/player/player.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/display/display.h"
 #include "engine/platform/testing/hooks.h"
@@ -64,8 +67,9 @@ protected:
 };
 
 TEST_F(PlayerControls, SettingsAreReadDefensively) {
+    using namespace std::string_view_literals;
     struct Row {
-        const char* text;
+        std::string_view text;
         int volume;
         bool muted;
     };
@@ -81,9 +85,13 @@ TEST_F(PlayerControls, SettingsAreReadDefensively) {
         {"colour red\nvolume 20\n", 20, false},  // unknown names passed over
         {"volume 60", 60, false},                // no final newline
         {"volume 60\nvolume 10\n", 10, false},   // the last word wins
+        {"volume 5\0"
+         "0\nmuted 1\n"sv,
+         PLAT_VOLUME_DEFAULT, true},  // a NUL damages its line alone
+        {"volume 45\nvolume\0 7\n"sv, 45, false},
     };
     for (const Row& r : rows) {
-        const PlatSettings s = plat_settings_parse(r.text, std::strlen(r.text));
+        const PlatSettings s = plat_settings_parse(r.text.data(), r.text.size());
         EXPECT_EQ(s.volume, r.volume) << r.text;
         EXPECT_EQ(s.muted, r.muted) << r.text;
     }
@@ -156,6 +164,65 @@ TEST_F(PlayerControls, AMissingOrDamagedSettingsFileLeavesTheDefaults) {
     EXPECT_EQ(plat_volume_percent(), PLAT_VOLUME_DEFAULT);
     plat_settings_set_dir(dir_ + "/no/such/folder");
     EXPECT_FALSE(plat_settings_save());
+}
+
+// Files planted where the settings go: a named pipe is never waited on, and a link at the
+// temporary name is never written through.
+TEST_F(PlayerControls, SettingsFilesInHostilePlacesAreNeitherWaitedOnNorWrittenThrough) {
+    const std::string settings = dir_ + "/settings.txt";
+    ASSERT_EQ(mkfifo(settings.c_str(), 0644), 0);
+    plat_volume_set(70, false);
+    plat_settings_load();  // returns at once, the volume as it was
+    EXPECT_EQ(plat_volume_percent(), 70);
+    std::filesystem::remove(settings);
+
+    const std::string victim = dir_ + "/victim.txt";
+    std::ofstream(victim) << "not the settings\n";
+    std::filesystem::create_symlink(victim, settings + ".new");
+    keys(-2);
+    EXPECT_EQ(read_text(victim), "not the settings\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(settings));
+    EXPECT_EQ(read_text(settings), "volume 50\nmuted 0\n");
+}
+
+// The player's folder for the program, with XDG_DATA_HOME as given, in a child process of
+// its own (the backend asks the system once).
+std::string player_dir_with(const char* xdg_data_home, const std::string& home) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", xdg_data_home, 1);
+        const std::string dir = plat_player_dir();
+        const bool sent = write(fds[1], dir.data(), dir.size()) == static_cast<ssize_t>(dir.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string dir;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) dir.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return dir;
+}
+
+// An empty or relative XDG_DATA_HOME counts as unset, as the XDG base-directory rules say.
+TEST_F(PlayerControls, TheSettingsFolderFollowsTheXdgRules) {
+    const std::string home = dir_ + "/home";
+    const std::string absolute = dir_ + "/data";
+    struct Row {
+        const char* xdg_data_home;
+        std::string dir;
+    };
+    const Row rows[] = {
+        {"", home + "/.local/share/rogue-zorblets/"},
+        {"relative/data", home + "/.local/share/rogue-zorblets/"},
+        {absolute.c_str(), absolute + "/rogue-zorblets/"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(player_dir_with(r.xdg_data_home, home), r.dir) << r.xdg_data_home;
+    EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
 // A page of stripes in a palette of distinct colours.

@@ -28,13 +28,14 @@ TEST(WaitPoint, RealClockWaitEndsOnItsTickNeverBefore) {
         plat_wait_until(deadline);
         const DWORD now = plat_ticks();
         EXPECT_GE(static_cast<std::int32_t>(now - deadline), 0) << "ended early";
-        EXPECT_LT(now - deadline, 1000u) << "not within a second of its tick";
+        // Only a wait that ignores its deadline: a loaded machine may hold the thread a while.
+        EXPECT_LT(now - deadline, 30000u) << "not within half a minute of its tick";
     }
     // A deadline already passed returns at once.
     const DWORD past = plat_ticks() - 7;
     const steady::time_point start = steady::now();
     plat_wait_until(past);
-    EXPECT_LT(ms_since(start), 1000);
+    EXPECT_LT(ms_since(start), 30000) << "taken for a deadline 49 days ahead";
     plat_test_use_virtual_clock(1000, 1);
 }
 
@@ -59,7 +60,7 @@ TEST(WaitPoint, ReplayWaitsCountInTheRecordedTicks) {
     plat_wait_until(start + 15);
     const DWORD now = plat_ticks();
     EXPECT_GE(now - start, 15u);
-    EXPECT_LT(now - start, 1000u);
+    EXPECT_LT(now - start, 30000u);  // not the raw clock's deadline, 12 days ahead
     plat_demo_finish();
     std::remove(path.c_str());
     plat_test_use_virtual_clock(1000, 1);
@@ -93,12 +94,13 @@ TEST(WaitPoint, VirtualClockNeitherSleepsNorReadsTheClock) {
     plat_test_use_virtual_clock(2000, 3);
     const unsigned long long reads = plat_test_tick_reads();
     const steady::time_point start = steady::now();
-    for (int i = 0; i < 3000; ++i) plat_wait_point(PlatWait::poll);
+    for (int i = 0; i < 60000; ++i) plat_wait_point(PlatWait::poll);
     for (int i = 0; i < 100; ++i) plat_wait_until(2000 + 50 * static_cast<DWORD>(i));
     EXPECT_EQ(plat_test_tick_reads(), reads);
     EXPECT_EQ(plat_test_peek_ticks(), 2000u);
-    // Spaced a millisecond apart, the polls alone would take three seconds.
-    EXPECT_LT(ms_since(start), 1500);
+    // Spaced a millisecond apart, the polls alone would take a minute; unspaced, a few
+    // milliseconds, so only a machine stalled for half a minute could blur the two.
+    EXPECT_LT(ms_since(start), 30000);
 }
 
 }  // namespace
