@@ -76,12 +76,12 @@ bool find_data_files(std::string* why, const char* chosen_dir) {
         std::string missing_why;
         int present = 0;
         for (const AssetFile* file : ASSET_FILES) {
-            std::string why;
-            if (readable(dir + file->name, &why)) {
+            std::string reason;
+            if (readable(dir + file->name, &reason)) {
                 ++present;
             } else if (!first_missing) {
                 first_missing = file->name;
-                missing_why = why;
+                missing_why = reason;
             }
         }
         if (!first_missing) {
