@@ -25,9 +25,9 @@ bool game_up() {
     plat_test_use_virtual_clock(1000, 1);
     plat_test_use_injected_input();
     std::filesystem::current_path(ZORBLETS_DATA_DIR);
-    char message[512];
-    if (!find_data_files(message, sizeof message, ZORBLETS_DATA_DIR)) {
-        std::fprintf(stderr, "%s\n", message);
+    std::string message;
+    if (!find_data_files(&message, ZORBLETS_DATA_DIR)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
         return false;
     }
     Game_Init(nullptr);

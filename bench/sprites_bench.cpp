@@ -22,9 +22,9 @@ bool scene_up() {
     plat_test_headless();
     if (DD_Init(640, 480, 8) != 1) return false;
     std::filesystem::current_path(ZORBLETS_DATA_DIR);
-    char message[512];
-    if (!find_data_files(message, sizeof message, ZORBLETS_DATA_DIR)) {
-        std::fprintf(stderr, "%s\n", message);
+    std::string message;
+    if (!find_data_files(&message, ZORBLETS_DATA_DIR)) {
+        std::fprintf(stderr, "%s\n", message.c_str());
         return false;
     }
     Load_Bitmap_File(&bitmap8bit, data_file("backdrop.bmp"));

@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* name = ASSET_FILES[data[0] % ASSET_FILES.size()]->name;
     const std::string path = folder + name;
     if (!write_file(path, data + 1, size - 1)) std::abort();
-    char message[1024];
-    if (!check_data_files(message, sizeof message) && !std::strstr(message, name)) std::abort();
+    std::string why;
+    if (!check_data_files(&why) && why.find(name) == std::string::npos) std::abort();
     if (!copy_file(std::string(ZORBLETS_DATA_DIR) + name, path)) std::abort();
     return 0;
 }

@@ -83,14 +83,13 @@ bool check_picture(const AssetFile& file, const char* path, std::string* why) {
 
 }  // namespace
 
-bool check_data_files(char* message, int message_size) {
+bool check_data_files(std::string* why) {
     for (const AssetFile* file : ASSET_FILES) {
         const char* path = data_file(file->name);
-        std::string why;
-        const bool ok = file->kind == AssetKind::sound ? Check_VOC(path, &why) : check_picture(*file, path, &why);
+        std::string fault;
+        const bool ok = file->kind == AssetKind::sound ? Check_VOC(path, &fault) : check_picture(*file, path, &fault);
         if (!ok) {
-            std::snprintf(message, static_cast<size_t>(message_size), "cannot use data file \"%s\": %s", path,
-                          why.c_str());
+            if (why) *why = std::string("cannot use data file \"") + path + "\": " + fault;
             return false;
         }
     }

@@ -65,7 +65,7 @@ std::vector<std::string> data_search_dirs(const char* chosen_dir) {
     return dirs;
 }
 
-bool find_data_files(char* message, int message_size, const char* chosen_dir) {
+bool find_data_files(std::string* why, const char* chosen_dir) {
     const std::vector<std::string> dirs = data_search_dirs(chosen_dir);
     // Remember, for the message, the folder that came closest, the file it lacked first and why.
     const char* lacking = ASSET_FILES[0]->name;
@@ -76,12 +76,12 @@ bool find_data_files(char* message, int message_size, const char* chosen_dir) {
         std::string missing_why;
         int present = 0;
         for (const AssetFile* file : ASSET_FILES) {
-            std::string why;
-            if (readable(dir + file->name, &why)) {
+            std::string reason;
+            if (readable(dir + file->name, &reason)) {
                 ++present;
             } else if (!first_missing) {
                 first_missing = file->name;
-                missing_why = why;
+                missing_why = reason;
             }
         }
         if (!first_missing) {
@@ -96,8 +96,7 @@ bool find_data_files(char* message, int message_size, const char* chosen_dir) {
     }
     std::string where;
     for (const std::string& dir : dirs) where += (where.empty() ? "" : ", ") + dir;
-    std::snprintf(message, static_cast<size_t>(message_size), "cannot read data file \"%s\": %s; looked in %s", lacking,
-                  lacking_why.c_str(), where.c_str());
+    if (why) *why = std::string("cannot read data file \"") + lacking + "\": " + lacking_why + "; looked in " + where;
     return false;
 }
 

@@ -195,16 +195,16 @@ extern cSpiderFire spider_fire[NUM_SPIDER_FIRE];
 std::vector<std::string> data_search_dirs(const char* chosen_dir);
 // Chooses the first of those folders that holds every data file. Returns false, naming a
 // missing file and every folder searched, when none does.
-bool find_data_files(char* message, int message_size, const char* chosen_dir = nullptr);
+bool find_data_files(std::string* why, const char* chosen_dir = nullptr);
 // Takes dir (ending in '/') as the data directory without looking in it: for the fuzzers.
 void use_data_dir(const char* dir);
 // The path of a data file in the chosen directory.
 const char* data_file(const char* name);
 // Loads every data file from the chosen directory and checks it is what the game needs: an
 // 8-bit 640 x 480 backdrop, sprite sheets that hold every frame cut from them, sounds the
-// mixer can play. False, with the file's path and what is wrong in message, at the first
-// that is not.
-bool check_data_files(char* message, int message_size);
+// mixer can play. False, with the file's path and what is wrong in why, at the first that is
+// not.
+bool check_data_files(std::string* why);
 // Whether every sprite sheet loaded so far could be read, and every frame cut from it.
 bool sprite_sheets_loaded();
 

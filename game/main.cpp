@@ -198,46 +198,40 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
     return -1;
 }
 
-int main(int argc, char** argv) {
-    plat_program_start(&argc, &argv);
-    stdout_closed = (plat_guard_standard_streams() & 2) != 0;
-    CommandLine line;
-    if (const int status = parse_command_line(argc, argv, line); status >= 0) return status;
+// Everything before the first frame: the replay loaded, the platform started, the data files
+// found and checked, the recording begun, the window opened and the game started. False, with
+// what went wrong in why.
+static bool start_up(const CommandLine& line, std::string* why) {
     const PlatformOptions& options = line.platform;
-    const char* record_file = line.record_file;
-    const char* replay_file = line.replay_file;
-    const bool timedemo = line.timedemo;
-    if (replay_file) {
-        std::string why;
-        if (!plat_demo_play(replay_file, timedemo, DI_SNAPSHOT_SIZES, &why))
-            return stop(std::string("cannot replay ") + replay_file + ": " + why);
+    std::string reason;
+    if (line.replay_file) {
+        if (!plat_demo_play(line.replay_file, line.timedemo, DI_SNAPSHOT_SIZES, &reason)) {
+            *why = std::string("cannot replay ") + line.replay_file + ": " + reason;
+            return false;
+        }
         // As fast as possible: a clock that moves on at every reading, so no wait waits.
-        if (timedemo) plat_clock_unpaced(true);
+        if (line.timedemo) plat_clock_unpaced(true);
     }
-
-    if (!plat_init(options)) return stop("cannot start the display system; run with --headless to play without one");
+    if (!plat_init(options)) {
+        *why = "cannot start the display system; run with --headless to play without one";
+        return false;
+    }
     if (!plat_display_available()) {
-        plat_quit();
-        return stop(
+        *why =
             "no display to show the game on (DISPLAY is not set, or its server cannot be reached); run with "
-            "--headless to play without a display");
+            "--headless to play without a display";
+        return false;
     }
-    char message[2048];
-    if (!find_data_files(message, sizeof message, line.data_dir) || !check_data_files(message, sizeof message)) {
-        plat_quit();
-        return stop(message);
-    }
+    if (!find_data_files(why, line.data_dir) || !check_data_files(why)) return false;
     plat_demo_set_report_handler(report);
-    std::string why;
-    if (record_file && !plat_demo_record(record_file, DI_SNAPSHOT_SIZES, &why)) {
-        plat_quit();
-        return stop(std::string("cannot record into ") + record_file + ": " + why);
+    if (line.record_file && !plat_demo_record(line.record_file, DI_SNAPSHOT_SIZES, &reason)) {
+        *why = std::string("cannot record into ") + line.record_file + ": " + reason;
+        return false;
     }
-
     HWND window = plat_window_open(PLAT_WINDOW_TITLE, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!window) {
-        plat_quit();
-        return stop("cannot open the game's window");
+        *why = "cannot open the game's window";
+        return false;
     }
     main_window_handle = window;
     main_instance = window;
@@ -245,14 +239,19 @@ int main(int argc, char** argv) {
     plat_set_quit_handler(quit_now);
     plat_demo_set_end_handler(quit_now);
     // A replay takes no keys but ESC, which ends it.
-    plat_set_escape_closes(replay_file != nullptr);
+    plat_set_escape_closes(line.replay_file != nullptr);
 
     run_started = std::chrono::steady_clock::now();
     if (!Game_Init(nullptr)) {
         Game_Shutdown(nullptr);
-        plat_quit();
-        return stop("a picture changed or vanished while the game was starting");
+        *why = "a picture changed or vanished while the game was starting";
+        return false;
     }
+    return true;
+}
+
+// The message loop, until the quit message or the game's own end; the quit message's status.
+static int run() {
     MSG msg{0, 0};
     for (;;) {
         if (plat_peek_message(&msg)) {
@@ -264,7 +263,22 @@ int main(int argc, char** argv) {
     }
     Game_Shutdown(nullptr);
     plat_set_quit_handler(nullptr);
-    plat_quit();
-    if (!finish_demo()) return 1;
     return static_cast<int>(msg.wParam);
+}
+
+int main(int argc, char** argv) {
+    plat_program_start(&argc, &argv);
+    stdout_closed = (plat_guard_standard_streams() & 2) != 0;
+    CommandLine line;
+    int status = parse_command_line(argc, argv, line);
+    if (status < 0) {
+        std::string why;
+        status = start_up(line, &why) ? run() : 1;
+        plat_quit();
+        if (!why.empty())
+            stop(why);
+        else if (!finish_demo())
+            status = 1;
+    }
+    return status;
 }

@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     }
     plat_test_headless();
     plat_init(PlatformOptions{});
-    char message[512];
-    if (!find_data_files(message, sizeof message, ".")) {
-        std::fprintf(stderr, "idle_paused_demo: %s\n", message);
+    std::string message;
+    if (!find_data_files(&message, ".")) {
+        std::fprintf(stderr, "idle_paused_demo: %s\n", message.c_str());
         return 1;
     }
     main_window_handle = plat_window_open(PLAT_WINDOW_TITLE, SCREEN_WIDTH, SCREEN_HEIGHT);

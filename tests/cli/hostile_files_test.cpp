@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/util/bytes.h"
+
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -38,12 +40,8 @@ void write_bytes(const fs::path& path, const Bytes& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-void put16(Bytes& b, std::uint32_t v) {
-    for (int i = 0; i < 2; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void put32(Bytes& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
+void put16(Bytes& b, std::uint32_t v) { append_le16(b, v); }
+void put32(Bytes& b, std::uint32_t v) { append_le32(b, v); }
 
 // An uncompressed BMP of the given size and depth, rows unpadded (widths used are multiples of 4).
 Bytes bmp(int width, int height, int bits) {

@@ -12,7 +12,8 @@ file(WRITE ${CLI_SCRATCH}/partial/backdrop.bmp "not a picture")
 add_test(NAME cli_version COMMAND zorblets --version)
 set_tests_properties(cli_version PROPERTIES PASS_REGULAR_EXPRESSION "^rogue-zorblets ${PROJECT_VERSION}\n$")
 
-# name, exit status, what standard error says, the arguments (comma-separated)
+# name, exit status, what standard error says (a pattern: no semicolon, which would split
+# the case), the arguments (comma-separated)
 set(CLI_CASES
   "file_option_takes_no_option|2|option '--record' needs a value, not '--headless'|--record,--headless"
   "equals_form_takes_no_option|2|option '--timedemo' needs a value, not '--windowed'|--timedemo=--windowed"

@@ -58,12 +58,12 @@ protected:
     }
 
     std::string found(const char* chosen = nullptr) {
-        message[0] = 0;
-        if (!find_data_files(message, sizeof message, chosen)) return "none";
+        message.clear();
+        if (!find_data_files(&message, chosen)) return "none";
         const std::string path = data_file("spider.voc");
         return path.substr(0, path.size() - std::string("spider.voc").size());
     }
-    char message[4096];
+    std::string message;
 };
 
 TEST_F(DataFiles, AStrayFileInTheWorkingDirectoryNeverReplacesTheGamesOwn) {
@@ -136,15 +136,14 @@ TEST_F(DataFiles, BuildTreeAndInstallFoldersComeBeforeTheXdgOnes) {
     EXPECT_EQ(dirs[3], "/usr/share/rogue-zorblets/");
 }
 
-TEST_F(DataFiles, AMessageLongerThanItsBufferIsCutNotOverrun) {
+TEST_F(DataFiles, ALongMessageNamesEveryFolderSearchedWhole) {
     std::string list;
     for (int i = 0; i < 200; ++i) list += (root / ("long_folder_name_" + std::to_string(i))).string() + ":";
     setenv("XDG_DATA_DIRS", list.c_str(), 1);
-    char small[40];
-    small[sizeof small - 1] = 'x';
-    EXPECT_FALSE(find_data_files(small, static_cast<int>(sizeof small) - 1));
-    EXPECT_EQ(small[sizeof small - 1], 'x');
-    EXPECT_EQ(std::strlen(small), sizeof small - 2);
+    std::string why;
+    EXPECT_FALSE(find_data_files(&why));
+    EXPECT_NE(why.find("long_folder_name_0/rogue-zorblets/"), std::string::npos) << why;
+    EXPECT_NE(why.find("long_folder_name_199/rogue-zorblets/"), std::string::npos) << why;
 }
 
 }  // namespace

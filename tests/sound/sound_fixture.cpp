@@ -16,9 +16,7 @@ Bytes voc_file(const Bytes& samples, int time_constant, int block_offset) {
     put_le16(b, 24, 0x1129);
     const std::uint32_t length = static_cast<std::uint32_t>(samples.size() + 2);
     b.push_back(1);  // sound data
-    b.push_back(static_cast<UCHAR>(length));
-    b.push_back(static_cast<UCHAR>(length >> 8));
-    b.push_back(static_cast<UCHAR>(length >> 16));
+    append_le24(b, length);
     b.push_back(static_cast<UCHAR>(time_constant));
     b.push_back(0);  // unpacked 8-bit
     b.insert(b.end(), samples.begin(), samples.end());

@@ -70,8 +70,8 @@ void reset_game_state() {
 }
 
 void load_from_data_dir(const std::function<void()>& load) {
-    char message[2048];
-    ASSERT_TRUE(find_data_files(message, sizeof message, test_data_file(""))) << message;
+    std::string message;
+    ASSERT_TRUE(find_data_files(&message, test_data_file(""))) << message;
     load();
 }
 

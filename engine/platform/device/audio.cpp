@@ -19,8 +19,8 @@
 #endif
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/device/seams.h"
 #include "engine/platform/platform_audio.h"
-#include "engine/platform/testing/hooks.h"
 
 namespace {
 

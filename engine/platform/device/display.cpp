@@ -15,9 +15,9 @@
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/device/display_internal.h"
+#include "engine/platform/device/seams.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/shell/start.h"
-#include "engine/platform/testing/hooks.h"
 
 struct DDDevice {
     int width = 0;

@@ -12,10 +12,10 @@
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/device/bindings.h"
 #include "engine/platform/device/display_internal.h"
+#include "engine/platform/device/seams.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/platform_input.h"
 #include "engine/platform/shell/start.h"
-#include "engine/platform/testing/hooks.h"
 
 const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};

@@ -17,6 +17,7 @@
 #include "engine/platform/device/bindings.h"
 #include "engine/platform/device/display_internal.h"
 #include "engine/platform/platform_input.h"
+#include "engine/platform/util/bmp8.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/font.h"
 #include "engine/platform/util/os.h"
@@ -137,14 +138,6 @@ void lay_box(int page_width, int left, int top, const std::vector<UCHAR>& mask, 
 
 // ---------------------------------------------------------------------------------------
 // Screenshots.
-
-void put16(std::vector<UCHAR>& b, unsigned v) {
-    b.push_back(static_cast<UCHAR>(v));
-    b.push_back(static_cast<UCHAR>(v >> 8));
-}
-void put32(std::vector<UCHAR>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<UCHAR>(v >> (8 * i)));
-}
 
 // Opens a new file, never one that exists already.
 std::FILE* create_new(const std::string& path) { return os_fopen(path.c_str(), "wbx"); }
@@ -388,38 +381,9 @@ bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int heigh
     if (!path || !pixels || !palette || width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     std::FILE* f = create_new(path);
     if (!f) return false;
-    const std::uint32_t row_bytes = (static_cast<std::uint32_t>(width) + 3) & ~3u;
-    const std::uint32_t image_bytes = row_bytes * static_cast<std::uint32_t>(height);
-    const std::uint32_t offset = 14 + 40 + 256 * 4;
-    std::vector<UCHAR> b;
-    b.reserve(offset + image_bytes);
-    b.push_back('B');
-    b.push_back('M');
-    put32(b, offset + image_bytes);
-    put32(b, 0);
-    put32(b, offset);
-    put32(b, 40);  // the information header
-    put32(b, static_cast<std::uint32_t>(width));
-    put32(b, static_cast<std::uint32_t>(height));  // positive: bottom row first
-    put16(b, 1);
-    put16(b, 8);
-    put32(b, 0);  // uncompressed
-    put32(b, image_bytes);
-    put32(b, 2835);  // 72 dots an inch
-    put32(b, 2835);
-    put32(b, 256);
-    put32(b, 0);
-    for (int i = 0; i < 256; ++i) {
-        b.push_back(palette[i].peBlue);
-        b.push_back(palette[i].peGreen);
-        b.push_back(palette[i].peRed);
-        b.push_back(0);
-    }
-    for (int y = height - 1; y >= 0; --y) {
-        const UCHAR* row = pixels + static_cast<std::size_t>(y) * pitch;
-        b.insert(b.end(), row, row + width);
-        b.insert(b.end(), row_bytes - static_cast<std::uint32_t>(width), 0);
-    }
+    const std::vector<UCHAR> b = bmp8_file(pixels, width, height, static_cast<std::size_t>(pitch), [&](int i) {
+        return std::array<std::uint8_t, 3>{palette[i].peRed, palette[i].peGreen, palette[i].peBlue};
+    });
     const bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     if (std::fclose(f) != 0 || !written) {
         os_remove(path);

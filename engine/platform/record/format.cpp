@@ -5,6 +5,8 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/platform/util/bytes.h"
+
 namespace {
 
 constexpr char MAGIC[8] = {'Z', 'O', 'R', 'B', 'D', 'E', 'M', 'O'};
@@ -21,10 +23,6 @@ constexpr int MAX_RESULT = 1;
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
-}
-
-void put_u32(std::vector<UCHAR>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<UCHAR>(v >> (8 * i)));
 }
 
 void put_varint(std::vector<UCHAR>& out, std::uint32_t v) {
@@ -49,9 +47,13 @@ struct Reader {
         return *p++;
     }
     std::uint32_t u32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(byte()) << (8 * i);
-        return v;
+        if (left() < 4) {
+            p = end;
+            ok = false;
+            return 0;
+        }
+        p += 4;
+        return le32({p - 4, 4}, 0);
     }
     std::uint32_t varint() {
         std::uint32_t v = 0;
@@ -143,8 +145,8 @@ std::size_t demo_held_keys(const UCHAR* keys, std::size_t size, UCHAR* pairs) {
 
 void demo_put_header(std::vector<UCHAR>& out, DWORD first_tick) {
     out.insert(out.end(), MAGIC, MAGIC + sizeof MAGIC);
-    put_u32(out, VERSION);
-    put_u32(out, first_tick);
+    append_le32(out, VERSION);
+    append_le32(out, first_tick);
 }
 
 // A run is split where a segment fills.
@@ -160,7 +162,7 @@ void demo_put_segments(std::vector<UCHAR>& out, const DemoFile& file) {
         std::uint32_t budget = DEMO_SEGMENT_READS;
         for (int s = 0; s < DEMO_STREAMS; ++s) {
             const std::size_t count_at = out.size();
-            put_u32(out, 0);
+            append_le32(out, 0);
             std::uint32_t runs = 0;
             while (index[s] < file.streams[s].size() && budget > 0) {
                 const DemoRun& run = file.streams[s][index[s]];
@@ -174,11 +176,11 @@ void demo_put_segments(std::vector<UCHAR>& out, const DemoFile& file) {
                 ++runs;
                 put_varint(out, take);
                 out.push_back(run.result);
-                if (s == DEMO_KEYBOARD) put_u32(out, run.bytes / 2u);
+                if (s == DEMO_KEYBOARD) append_le32(out, run.bytes / 2u);
                 const UCHAR* value = file.values[s].data() + run.offset;
                 out.insert(out.end(), value, value + run.bytes);
             }
-            for (int i = 0; i < 4; ++i) out[count_at + i] = static_cast<UCHAR>(runs >> (8 * i));
+            write_le(out, count_at, 4, runs);
         }
     }
 }

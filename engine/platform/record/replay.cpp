@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/platform/record/session.h"
+#include "engine/platform/util/bytes.h"
 #include "engine/platform/util/file.h"
 
 DemoSession demo_session;
@@ -144,8 +145,7 @@ long plat_demo_calendar(long seconds) {
     if (mode == DemoMode::off) return seconds;
     if (mode == DemoMode::record) {
         UCHAR value[8];
-        const auto v = static_cast<std::uint64_t>(static_cast<std::int64_t>(seconds));
-        for (int i = 0; i < 8; ++i) value[i] = static_cast<UCHAR>(v >> (8 * i));
+        write_le(value, 0, 8, static_cast<std::uint64_t>(static_cast<std::int64_t>(seconds)));
         demo_record_read(DEMO_CALENDAR, value, 1);
         return seconds;
     }
@@ -156,9 +156,7 @@ long plat_demo_calendar(long seconds) {
     }
     UCHAR value[8];
     expand(DEMO_CALENDAR, *run, value);
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(value[i]) << (8 * i);
-    return static_cast<long>(static_cast<std::int64_t>(v));
+    return static_cast<long>(static_cast<std::int64_t>(le64(value, 0)));
 }
 
 DWORD plat_demo_ticks(DWORD ticks) {

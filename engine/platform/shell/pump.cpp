@@ -1,6 +1,8 @@
 // The window shell's top floor: the message queue that stands in for the window system's,
 // the event pump, and the waits (every place the program waits, the vertical blank's too),
 // which present the display as they pump.
+#include "engine/platform/shell/pump.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,10 +10,10 @@
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/device/display_internal.h"
+#include "engine/platform/device/seams.h"
 #include "engine/platform/platform_demo.h"
 #include "engine/platform/player/player.h"
 #include "engine/platform/shell/start.h"
-#include "engine/platform/testing/hooks.h"
 
 static void pump_events();
 

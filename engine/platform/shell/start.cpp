@@ -10,7 +10,6 @@
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/platform_demo.h"
-#include "engine/platform/testing/hooks.h"
 #include "engine/platform/util/os.h"
 
 HWND main_window_handle = nullptr;

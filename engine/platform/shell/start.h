@@ -30,3 +30,15 @@ bool plat_spin_waits();
 std::FILE* plat_frame_log();
 // A hang-up or quit signal came: the pump makes it a close.
 bool plat_hangup_seen();
+
+// The test support's seams. Before the first platform call: run headless whatever the options
+// say.
+void plat_force_headless();
+// The clock: a virtual one moves on by step at every reading, and by the time asked at every
+// sleep. The count of readings goes on across both.
+void plat_clock_set_virtual(DWORD start_ticks, DWORD step_per_read);
+void plat_clock_set_real();
+DWORD plat_clock_peek();
+unsigned long long plat_clock_reads();
+// The calendar read from this function instead of the backend's; null: the backend's.
+void plat_set_calendar_source(long (*read)());

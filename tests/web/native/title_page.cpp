@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
     out_path = argv[2];
     plat_test_headless();
     plat_init(PlatformOptions{});
-    char message[512];
-    if (!find_data_files(message, sizeof message, argv[1])) {
-        std::fprintf(stderr, "title_page: %s\n", message);
+    std::string message;
+    if (!find_data_files(&message, argv[1])) {
+        std::fprintf(stderr, "title_page: %s\n", message.c_str());
         return 1;
     }
     main_window_handle = plat_window_open("DuvA Game Console", SCREEN_WIDTH, SCREEN_HEIGHT);

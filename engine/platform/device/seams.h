@@ -1,0 +1,34 @@
+// The device stand-ins' seams: the test support swaps the input source and the sound device
+// and watches reads and presented pages through these, and the shell's pump tells the input
+// of the keyboard focus. The game never calls them.
+#pragma once
+
+#include "engine/platform/backend/backend.h"
+
+// The window gained (true) or lost the keyboard focus.
+void plat_input_focus(bool focused);
+// Keys that went down since the last pump: each shows held in the next keyboard read, once,
+// even when it was let go before that read.
+void plat_input_keys_pressed(const std::bitset<256>& keys);
+
+// Input: null goes back to the backend's own source.
+void plat_set_input_source(const PlatInputSource* source);
+const PlatInputSource* plat_input_source();
+// Sees every raw device state read, before the device scales its joystick axes.
+using PlatRawReadObserver = void (*)(PlatInputDevice device, const void* raw_state);
+void plat_set_raw_read_observer(PlatRawReadObserver observer);
+
+// Sees every page put on the screen, after it was shown.
+using PlatPresentObserver = void (*)(const UCHAR* pixels, int width, int height, int pitch);
+void plat_set_present_observer(PlatPresentObserver observer);
+
+// Sound: a device rate above 0 makes the next plat_sound_create give a device without an
+// audio device behind it (mixed only through plat_audio_mix); the predicate, when set, is
+// asked before each refusable call (PlatSoundCall bits) and refuses it by answering true.
+void plat_sound_set_offline_rate(int rate);
+void plat_sound_set_refusal(bool (*refuse)(unsigned call));
+// Off: the master stage passes the plain sum of the voices (limited only at full scale).
+void plat_sound_set_headroom(bool on);
+// Off: voices are interpolated as they play instead of from their renderings at the device
+// rate (the reference the renderings must match).
+void plat_sound_set_rendering(bool on);
