@@ -183,7 +183,8 @@ TEST_F(PlayerControls, SettingsFilesInHostilePlacesAreNeitherWaitedOnNorWrittenT
     keys(-2);
     EXPECT_EQ(read_text(victim), "not the settings\n");
     EXPECT_FALSE(std::filesystem::is_symlink(settings));
-    EXPECT_EQ(read_text(settings), "volume 50\nmuted 0\n");
+    // The settings themselves went to the real file (the other settings' lines follow).
+    EXPECT_EQ(read_text(settings).rfind("volume 50\nmuted 0\n", 0), 0u) << read_text(settings);
 }
 
 // The player's folder for the program, with XDG_DATA_HOME as given, in a child process of
