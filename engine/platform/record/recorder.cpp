@@ -14,6 +14,19 @@
 #include "engine/platform/record/session.h"
 #include "engine/platform/util/os.h"
 
+bool recording_write_all(int fd, const UCHAR* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 namespace {
 
 // Play between two writes of a recording: what a game cut short can lose at most. The
@@ -48,20 +61,6 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
-// Writes all of data, or false with errno set.
-bool write_all(int fd, const UCHAR* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Ends the recording after a failed write: the file keeps only whole segments, a new file
 // that never replaced an earlier one goes, and the game goes on unrecorded.
 void stop_recording(const std::string& reason) {
@@ -85,7 +84,7 @@ void stop_recording(const std::string& reason) {
 void write_header() {
     std::vector<UCHAR> out;
     demo_put_header(out, demo_session.demo.first_tick);
-    const bool written = rec.device ? write_all(rec.fd, out.data(), out.size())
+    const bool written = rec.device ? recording_write_all(rec.fd, out.data(), out.size())
                                     : recording_publish(rec.temp_path, &rec.fd, out.data(), out.size());
     if (!written) {
         stop_recording(std::strerror(errno));
@@ -108,7 +107,7 @@ void flush_recording() {
         stop_recording("it has reached the longest recording a replay reads");
         return;
     }
-    if (!write_all(rec.fd, out.data(), out.size())) {
+    if (!recording_write_all(rec.fd, out.data(), out.size())) {
         stop_recording(std::strerror(errno));
         return;
     }

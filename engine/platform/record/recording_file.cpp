@@ -39,19 +39,6 @@ std::string temp_stem(const std::string& path) {
     return folder_of(path) + "/" + TEMP_PREFIX + hex + "-";
 }
 
-bool write_all(int fd, const UCHAR* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // A file left by a game that is gone: nobody holds its lock.
 bool abandoned(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -112,7 +99,7 @@ bool recording_open(const std::string& temp_path, int* fd) {
 
 bool recording_publish(const std::string& temp_path, int* fd, const UCHAR* header, std::size_t size) {
     if (*fd >= 0) {
-        if (!write_all(*fd, header, size) || fsync(*fd) != 0) return false;
+        if (!recording_write_all(*fd, header, size) || fsync(*fd) != 0) return false;
         const std::string self = "/proc/self/fd/" + std::to_string(*fd);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             recording_sync_folder(temp_path);
@@ -123,7 +110,7 @@ bool recording_publish(const std::string& temp_path, int* fd, const UCHAR* heade
         close(*fd);
     }
     *fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (*fd < 0 || flock(*fd, LOCK_EX) != 0 || !write_all(*fd, header, size) || fsync(*fd) != 0) return false;
+    if (*fd < 0 || flock(*fd, LOCK_EX) != 0 || !recording_write_all(*fd, header, size) || fsync(*fd) != 0) return false;
     recording_sync_folder(temp_path);
     return true;
 }

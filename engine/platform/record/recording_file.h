@@ -21,5 +21,7 @@ bool recording_open(const std::string& temp_path, int* fd);
 // Writes the header into the new file, makes it durable and puts it in the folder under
 // temp_path. False, with errno, on failure (fd may then be -1 or a file to remove).
 bool recording_publish(const std::string& temp_path, int* fd, const UCHAR* header, std::size_t size);
+// Writes all of data to fd, going on after interruptions. False, with errno, when it cannot.
+bool recording_write_all(int fd, const UCHAR* data, std::size_t size);
 // Makes a name just given in the folder of path durable.
 void recording_sync_folder(const std::string& path);

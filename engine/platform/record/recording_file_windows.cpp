@@ -24,16 +24,6 @@ std::string name_of(const std::string& path) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-bool write_all(int fd, const UCHAR* data, std::size_t size) {
-    while (size > 0) {
-        const int n = write(fd, data, static_cast<unsigned>(size));
-        if (n < 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string recording_temp_path(const std::string& path, long pid) {
@@ -58,7 +48,7 @@ bool recording_open(const std::string& temp_path, int* fd) {
 
 bool recording_publish(const std::string& temp_path, int* fd, const UCHAR* header, std::size_t size) {
     *fd = os_create_new(temp_path.c_str());
-    return *fd >= 0 && write_all(*fd, header, size) && os_sync(*fd);
+    return *fd >= 0 && recording_write_all(*fd, header, size) && os_sync(*fd);
 }
 
 void recording_sync_folder(const std::string&) {}
