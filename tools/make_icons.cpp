@@ -41,5 +41,7 @@ int main(int argc, char** argv) {
     if (!write_file(dir + "/rogue-zorblets-" + std::to_string(ICON_MARGIN_SIZE) + ".png", margin.data(), margin.size()))
         return 1;
     const std::string svg = svg_file(icon);
-    return write_file(dir + "/rogue-zorblets.svg", svg.data(), svg.size()) ? 0 : 1;
+    if (!write_file(dir + "/rogue-zorblets.svg", svg.data(), svg.size())) return 1;
+    const Bytes ico = ico_file(icon);
+    return write_file(dir + "/rogue-zorblets.ico", ico.data(), ico.size()) ? 0 : 1;
 }
