@@ -147,23 +147,31 @@ try {
       expect(Date.now() < until, 'the game never started');
       await sleep(250);
     }
-    // Whether the picture stands still, but for the pause banner's flicker (rows 190..224).
-    const still = async () => {
-      const a = await browser.canvasPixels();
-      await sleep(400);
-      const b = await browser.canvasPixels();
+    // Pixels that differ between two pictures, but for the pause banner's flicker (rows 190..224).
+    const moved = (a, b) => {
       let n = 0;
       for (let i = 0; i < W * H; i++)
         if ((i / W < 190 || i / W >= 225) && (a[4 * i] !== b[4 * i] || a[4 * i + 1] !== b[4 * i + 1])) n++;
-      return n === 0;
+      return n;
+    };
+    // A running game moves within a few frames, but a quiet moment of play may stand still for a
+    // while: wait for a change, with a generous bound. A paused one stands still throughout.
+    const runs = async (bound) => {
+      const a = await browser.canvasPixels();
+      for (const until = Date.now() + bound; Date.now() < until;) {
+        await sleep(100);
+        if (moved(a, await browser.canvasPixels()) > 0) return true;
+      }
+      return false;
     };
     await sleep(4000);  // the wave's own start, which takes no keys
     for (let tap = 0; tap < 6; tap++) {
       await browser.key('KeyP', 'keyDown');
       await browser.key('KeyP', 'keyUp');
       await sleep(300);
-      const paused = await still();
-      expect(paused === (tap % 2 === 0), `tap ${tap + 1} left the game ${paused ? 'paused' : 'running'}`);
+      const pausing = tap % 2 === 0;
+      const running = await runs(pausing ? 1000 : 15000);
+      expect(running !== pausing, `tap ${tap + 1} left the game ${running ? 'running' : 'paused'}`);
     }
   });
 
