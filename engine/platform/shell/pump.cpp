@@ -41,6 +41,8 @@ bool waited_since_poll = false;
 constexpr std::uint64_t SHORTEST_POLL_SLEEP_US = 1000;
 // A poll later than this behind its schedule starts the schedule again rather than catch up.
 constexpr std::uint64_t LONGEST_POLL_CATCH_UP_US = 100000;
+// A recording's polls may be far apart: the window is heard at least this often meanwhile.
+constexpr std::uint64_t LONGEST_POLL_NAP_US = 50000;
 
 // How the backend wants its waits paced (backend.h); the same for the whole run.
 const BackendPacing& pacing() {
@@ -135,10 +137,11 @@ static std::uint64_t poll_spacing(const PlatPollClock& clock) {
 }
 
 // Asleep until the poll's moment, waking before it only to refresh a changed screen when
-// its refresh is due; the pump runs at each waking, so the window is heard meanwhile.
+// its refresh is due, or to hear the window when the poll is far off; the pump runs at each
+// waking.
 static void sleep_until_poll(const PlatPollClock& clock, std::uint64_t due) {
     for (std::uint64_t now = clock.now(); now < due; now = clock.now()) {
-        std::uint64_t wake = due;
+        std::uint64_t wake = std::min(due, now + clock.of_us(LONGEST_POLL_NAP_US));
         if (clock.is_backends) {
             const std::uint64_t present = plat_present_due();
             if (present < wake) wake = std::max(present, plat_counter_at_ms(last_pump_ms + 1));
