@@ -277,9 +277,9 @@ mergeInto(LibraryManager.library, {
     audioFull: 2048,
     audioKind: '',
     // The audio thread costs the page a few percent of a processor even when it plays nothing:
-    // after napAfter silent chunks in a row the output is suspended, and the page mixes on a
+    // after napAfter silent chunks in a row (a second) the output is suspended, and the page mixes on a
     // timer instead, at the output's pace, until a chunk holds sound (napping).
-    napAfter: 86,
+    napAfter: 43,
     silentChunks: 0,
     napping: false,
     napTimer: 0,
