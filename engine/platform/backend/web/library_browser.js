@@ -363,8 +363,14 @@ mergeInto(LibraryManager.library, {
     },
 
     // While napping: the chunks the output would have taken by now, mixed and thrown away while
-    // silent; the first one with sound goes to the audio thread, which is woken.
+    // silent; the first one with sound goes to the audio thread, which is woken. Once woken, the
+    // timer asks the output to run until the audio thread has asked for frames again (a resume
+    // may be lost on a busy machine, and the mixer then waits for nobody).
     napTick: function() {
+      if (!Web.napping) {
+        if (Web.audio && Web.audio.state !== 'running') Web.audio.resume().catch(function() {});
+        return;
+      }
       var due = (performance.now() - Web.napStart) * Web.audio.sampleRate / 1000;
       while (Web.napping && Web.napFrames + Web.audioChunk <= due) {
         Web.napFrames += Web.audioChunk;
@@ -377,9 +383,8 @@ mergeInto(LibraryManager.library, {
     },
 
     endNap: function() {
-      clearInterval(Web.napTimer);
       Web.napping = false;
-      if (Web.audio) Web.audio.resume();
+      Web.audio.resume().catch(function() {});
     },
 
     openWorklet: function(audio) {
@@ -392,6 +397,10 @@ mergeInto(LibraryManager.library, {
           processorOptions: {low: Web.audioLow},
         });
         node.port.onmessage = function(e) {
+          if (!Web.napping && Web.napTimer) {
+            clearInterval(Web.napTimer);  // awake again
+            Web.napTimer = 0;
+          }
           if (e.data.missing) Web.stats.underruns++;
           Web.feedWorklet(e.data.queued);
         };
@@ -580,6 +589,7 @@ mergeInto(LibraryManager.library, {
   web_audio_close__deps: ['$Web'],
   web_audio_close: function() {
     clearInterval(Web.napTimer);
+    Web.napTimer = 0;
     Web.napping = false;
     if (Web.audioNode) Web.audioNode.disconnect();
     if (Web.audio) Web.audio.close();
