@@ -9,7 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {decodePng, launch, serve, sleep} from './cdp.mjs';
-import {H, W, attachTestPad, check, differing, expect, finish, inCountdown, inPauseBanner, waitForPlay} from './harness.mjs';
+import {H, W, attachTestPad, check, differing, expect, finish, inCountdown, inPauseBanner, standsStill,
+  waitForPlay} from './harness.mjs';
 
 const [webBuild, nativeBuild, shotsArg] = process.argv.slice(2);
 if (!webBuild || !nativeBuild) {
@@ -118,6 +119,11 @@ try {
   });
 
   await check('1 starts a game as Trainee, and sound starts with that key', async () => {
+    // A fresh title screen: on a busy machine the checks above may outlast the one the page
+    // showed, whose demonstration starts after ten seconds (and takes no 1).
+    await browser.goto(server.url + 'index.html');
+    await browser.waitFor('window.zorblets && window.zorblets.state === "running" && window.zorblets.stats.presents > 0',
+                          60000, 'the game to start again');
     const title = await browser.canvasPixels();
     await browser.press('Digit1');
     // The title's wipe, the wave's announcement and its fade, then the wave's backdrop.
@@ -180,11 +186,7 @@ try {
     // Whether the picture outside the pause banner stands still (paused) or changes (the
     // Zorblets move) over a moment: P is pressed until the game shows what was wanted, for
     // a loaded machine may be slow to show it (and a lost tap is pressed again).
-    const still = async () => {
-      const a = await browser.canvasPixels();
-      await sleep(300);
-      return differing(a, await browser.canvasPixels(), inPauseBanner) === 0;
-    };
+    const still = () => standsStill(browser);
     const pressUntil = async (paused) => {
       for (let press = 0; press < 3; press++) {
         await browser.press('KeyP');

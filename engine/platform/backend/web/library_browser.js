@@ -276,9 +276,9 @@ mergeInto(LibraryManager.library, {
     audioLow: 1024,
     audioFull: 2048,
     audioKind: '',
-    // The audio thread costs the page a few percent of a processor even when it plays nothing:
-    // after napAfter silent chunks in a row (a second) the output is suspended, and the page mixes on a
-    // timer instead, at the output's pace, until a chunk holds sound (napping).
+    // The audio threads cost the page a few percent of a processor even when they play nothing:
+    // after napAfter silent chunks in a row (a second) the output is suspended, and the page
+    // mixes on a timer instead, at the output's pace, until a chunk holds sound (napping).
     napAfter: 43,
     silentChunks: 0,
     napping: false,
@@ -355,7 +355,7 @@ mergeInto(LibraryManager.library, {
     startNap: function() {
       Web.napping = true;
       Web.stats.naps++;
-      Web.audio.suspend();
+      Web.audio.suspend().catch(function() {});
       Web.audioNode.port.postMessage(0);  // the silence queued: what comes next plays at once
       Web.napStart = performance.now();
       Web.napFrames = 0;
