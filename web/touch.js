@@ -73,8 +73,7 @@
     pointer.element.classList.remove('held');
     setKeys(pointer, []);
     // Browsers start sound only on a finger lifted (a touch's first moment does not count).
-    var audio = window.zorblets && window.zorblets.audio && window.zorblets.audio();
-    if (audio && audio.state !== 'running') audio.resume();
+    if (window.zorblets && window.zorblets.wakeAudio) window.zorblets.wakeAudio();
   }
   function releaseAll() {
     for (var id in pointers) up({pointerId: id});

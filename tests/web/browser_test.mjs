@@ -9,6 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {decodePng, launch, serve, sleep} from './cdp.mjs';
+import {H, W, attachTestPad, check, differing, expect, finish, inCountdown, inPauseBanner, standsStill,
+  waitForPlay} from './harness.mjs';
 
 const [webBuild, nativeBuild, shotsArg] = process.argv.slice(2);
 if (!webBuild || !nativeBuild) {
@@ -18,12 +20,6 @@ if (!webBuild || !nativeBuild) {
 const shots = shotsArg || fs.mkdtempSync(path.join(os.tmpdir(), 'zorblets-shots-'));
 fs.mkdirSync(shots, {recursive: true});
 
-const W = 640, H = 480;
-// The countdown's dots at the bottom right of the title screen move with the real calendar.
-const inCountdown = (x, y) => x >= 570 && y >= 450;
-// The paused screen's banner flickers in a new colour every frame.
-const inPauseBanner = (x, y) => y >= 190 && y < 225;
-
 // The native game's title screen as RGB.
 function nativeTitle() {
   const ppm = path.join(shots, 'native_title.ppm');
@@ -32,37 +28,6 @@ function nativeTitle() {
   const header = bytes.toString('latin1', 0, 20).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
   if (!header || +header[1] !== W || +header[2] !== H) throw new Error('unexpected native title picture');
   return bytes.subarray(header[0].length);
-}
-
-// Pixels that differ between an RGBA and an RGB (or another RGBA) picture, outside a mask.
-function differing(rgba, other, otherChannels, masked = () => false) {
-  let count = 0;
-  for (let y = 0; y < H; y++)
-    for (let x = 0; x < W; x++) {
-      if (masked(x, y)) continue;
-      const i = y * W + x;
-      for (let c = 0; c < 3; c++)
-        if (rgba[i * 4 + c] !== other[i * otherChannels + c]) {
-          count++;
-          break;
-        }
-    }
-  return count;
-}
-
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push([name, true]);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    results.push([name, false]);
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
 }
 
 const hold = async (code, ms) => {
@@ -78,7 +43,7 @@ async function moves(steer) {
   for (let attempt = 0; attempt < 3; attempt++) {
     const before = await browser.canvasPixels();
     await steer();
-    if (differing(before, await browser.canvasPixels(), 4, outsideStrip) > 100) return true;
+    if (differing(before, await browser.canvasPixels(), outsideStrip) > 100) return true;
     await sleep(1500);
   }
   return false;
@@ -96,7 +61,7 @@ async function firesFromTheWall(press, release) {
     const during = await browser.canvasPixels();
     await release();
     await hold('KeyX', 800);  // out from under the shots before they fall back
-    if (differing(before, during, 4, aboveTheCannon) > 20) return true;
+    if (differing(before, during, aboveTheCannon) > 20) return true;
     await sleep(1500);
   }
   return false;
@@ -105,11 +70,7 @@ async function firesFromTheWall(press, release) {
 const server = await serve(webBuild);
 const browser = await launch();
 try {
-  // A gamepad of the standard layout, attached from the start, that the test moves itself.
-  await browser.send('Page.addScriptToEvaluateOnNewDocument', {source: `
-    window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-                      axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
-    navigator.getGamepads = () => [window.testPad, null, null, null];`});
+  await attachTestPad(browser);
   await browser.goto(server.url + 'index.html');
 
   await check('the page loads the game and shows frames', async () => {
@@ -124,7 +85,7 @@ try {
     let wrong;
     for (let look = 0; look < 20 && wrong !== 0; look++) {
       await sleep(500);
-      wrong = differing(await browser.canvasPixels(), native, 3, inCountdown);
+      wrong = differing(await browser.canvasPixels(), native, inCountdown, 3);
     }
     fs.writeFileSync(path.join(shots, 'title.png'), await browser.screenshot());
     expect(wrong === 0, `${wrong} pixels differ from the native title screen`);
@@ -158,28 +119,20 @@ try {
   });
 
   await check('1 starts a game as Trainee, and sound starts with that key', async () => {
+    // A fresh title screen: on a busy machine the checks above may outlast the one the page
+    // showed, whose demonstration starts after ten seconds (and takes no 1).
+    await browser.goto(server.url + 'index.html');
+    await browser.waitFor('window.zorblets && window.zorblets.state === "running" && window.zorblets.stats.presents > 0',
+                          60000, 'the game to start again');
     const title = await browser.canvasPixels();
     await browser.press('Digit1');
-    // The title fades out to black, then the wave's backdrop comes.
-    const shown = (rgba) => {
-      let lit = 0;
-      for (let i = 0; i < rgba.length; i += 4) if (rgba[i] || rgba[i + 1] || rgba[i + 2]) lit++;
-      return lit;
-    };
-    let playing;
-    const until = Date.now() + 30000;
-    do {
-      await sleep(250);
-      playing = await browser.canvasPixels();
-    } while ((differing(playing, title, 4) < 100000 || shown(playing) < W * H / 2) && Date.now() < until);
-    await sleep(1500);  // the wave's own start
+    // The title's wipe, the wave's announcement and its fade, then the wave's backdrop.
+    await waitForPlay(browser, title);
     fs.writeFileSync(path.join(shots, 'playing.png'), await browser.screenshot());
-    expect(differing(playing, title, 4) >= 100000, 'the picture is still the title screen');
-    const audio = await browser.evaluate(
-        '(() => { const a = window.zorblets.audio(); return a ? a.state : "none"; })()');
-    expect(audio === 'running', `the sound output is ${audio}`);
-    const pulled = await browser.evaluate('window.zorblets.stats.audioFrames');
-    expect(pulled > 0, 'the sound output never pulled the mixer');
+    // Browsers start the sound a moment after the key that allows it.
+    await browser.waitFor('/running|napping/.test(window.zorblets.audioState())', 30000,
+                          'the sound output to run');
+    await browser.waitFor('window.zorblets.stats.audioFrames > 0', 30000, 'the sound output to pull the mixer');
   });
 
   await check('Z and X steer the cannon', async () => {
@@ -233,11 +186,7 @@ try {
     // Whether the picture outside the pause banner stands still (paused) or changes (the
     // Zorblets move) over a moment: P is pressed until the game shows what was wanted, for
     // a loaded machine may be slow to show it (and a lost tap is pressed again).
-    const still = async () => {
-      const a = await browser.canvasPixels();
-      await sleep(300);
-      return differing(a, await browser.canvasPixels(), 4, inPauseBanner) === 0;
-    };
+    const still = () => standsStill(browser);
     const pressUntil = async (paused) => {
       for (let press = 0; press < 3; press++) {
         await browser.press('KeyP');
@@ -246,15 +195,25 @@ try {
       return false;
     };
     expect(await pressUntil(true), 'P did not pause the game');
+    // Nothing plays while paused: the sound output rests (the page mixes on a timer instead).
+    await browser.waitFor('window.zorblets.audioState() === "napping"', 60000, 'the sound output to rest');
     const framesBefore = await browser.evaluate('window.zorblets.stats.presents');
     const a = await browser.canvasPixels();
     await hold('KeyX', 800);  // steering does nothing while paused
     const b = await browser.canvasPixels();
     fs.writeFileSync(path.join(shots, 'paused.png'), await browser.screenshot());
     const framesAfter = await browser.evaluate('window.zorblets.stats.presents');
-    expect(differing(a, b, 4, inPauseBanner) === 0, 'the game went on while paused');
+    expect(differing(a, b, inPauseBanner) === 0, 'the game went on while paused');
     expect(framesAfter > framesBefore, 'the paused screen stopped being shown');
     expect(await pressUntil(false), 'the game did not resume');
+  });
+
+  await check('the first shot after the rest wakes the sound output and is heard', async () => {
+    expect(await browser.evaluate('window.zorblets.stats.naps') > 0, 'the sound output never rested');
+    await browser.evaluate('window.zorblets.stats.audioPeak = 0');
+    await hold('Space', 500);
+    await browser.waitFor('window.zorblets.audioState() === "running" && window.zorblets.stats.audioPeak > 1000',
+                          30000, 'the shot to be heard');
   });
 
   await check('Alt+Enter toggles full screen', async () => {
@@ -308,8 +267,5 @@ try {
   server.close();
 }
 
-const passed = results.filter((r) => r[1]).length;
-const failed = results.length - passed;
 console.log(`screenshots in ${shots}`);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

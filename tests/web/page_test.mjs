@@ -8,6 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {launch, serve, sleep} from './cdp.mjs';
+import {H, W, check, expect, finish, standsStill, until, waitForPlay} from './harness.mjs';
 
 const [webBuild] = process.argv.slice(2);
 if (!webBuild) {
@@ -15,22 +16,6 @@ if (!webBuild) {
   process.exit(2);
 }
 
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    results.push(false);
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-const W = 640, H = 480;
 const running = 'window.zorblets && window.zorblets.state === "running" && window.zorblets.stats.presents > 0';
 const statusText = 'document.getElementById("status").textContent';
 
@@ -134,19 +119,8 @@ try {
     await start();
     const title = await browser.canvasPixels();
     await browser.press('Digit1');
-    // The title fades out to black, then the wave's backdrop comes.
-    const until = Date.now() + 30000;
-    for (;;) {
-      const now = await browser.canvasPixels();
-      let changed = 0, lit = 0;
-      for (let i = 0; i < W * H; i++) {
-        if (now[4 * i] !== title[4 * i] || now[4 * i + 1] !== title[4 * i + 1]) changed++;
-        if (now[4 * i] || now[4 * i + 1] || now[4 * i + 2]) lit++;
-      }
-      if (changed > 100000 && lit > W * H / 2) break;
-      expect(Date.now() < until, 'the game never started');
-      await sleep(250);
-    }
+    // The wave's play, which takes the keys (its announcement does not).
+    await waitForPlay(browser, title);
     // Pixels that differ between two pictures, but for the pause banner's flicker (rows 190..224).
     const moved = (a, b) => {
       let n = 0;
@@ -155,7 +129,7 @@ try {
       return n;
     };
     // A running game moves within a few frames, but a quiet moment of play may stand still for a
-    // while: wait for a change, with a generous bound. A paused one stands still throughout.
+    // while: wait for a change, with a generous bound.
     const runs = async (bound) => {
       const a = await browser.canvasPixels();
       for (const until = Date.now() + bound; Date.now() < until;) {
@@ -164,14 +138,13 @@ try {
       }
       return false;
     };
-    await sleep(4000);  // the wave's own start, which takes no keys
-    for (let tap = 0; tap < 6; tap++) {
+    // A paused game stands still: wait for that, with a generous bound.
+    const stands = (bound) => until('', () => standsStill(browser), bound).catch(() => false);
+    for (let tap = 1; tap <= 6; tap++) {
       await browser.key('KeyP', 'keyDown');
       await browser.key('KeyP', 'keyUp');
-      await sleep(300);
-      const pausing = tap % 2 === 0;
-      const running = await runs(pausing ? 1000 : 15000);
-      expect(running !== pausing, `tap ${tap + 1} left the game ${running ? 'running' : 'paused'}`);
+      if (tap % 2) expect(await stands(15000), `tap ${tap} left the game running`);
+      else expect(await runs(15000), `tap ${tap} left the game paused`);
     }
   });
 
@@ -183,6 +156,4 @@ try {
   for (const s of servers) s.close();
 }
 
-const failed = results.filter((r) => !r).length;
-console.log(`${results.length - failed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish();

@@ -10,6 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {decodePng, launch, serve, sleep} from './cdp.mjs';
+import {
+  H, W, attachTestPad, check, differing, expect, finish, framesPass, inCountdown, inPauseBanner, lit, standsStill, until, waitForPlay,
+} from './harness.mjs';
 
 const [siteDir, shotsArg] = process.argv.slice(2);
 if (!siteDir) {
@@ -19,52 +22,9 @@ if (!siteDir) {
 const shots = shotsArg || fs.mkdtempSync(path.join(os.tmpdir(), 'zorblets-touch-'));
 fs.mkdirSync(shots, {recursive: true});
 
-const W = 640, H = 480;
-const inCountdown = (x, y) => x >= 570 && y >= 450;
-const inPauseBanner = (x, y) => y >= 190 && y < 225;
 const outsideCannonStrip = (x, y) => !(y >= 400 && y < 455);
 
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push([name, true]);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    results.push([name, false]);
-    console.log(`FAIL ${name}: ${e.message}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-function differing(a, b, masked = () => false) {
-  let count = 0;
-  for (let y = 0; y < H; y++)
-    for (let x = 0; x < W; x++) {
-      const i = (y * W + x) * 4;
-      if (!masked(x, y) && (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2])) count++;
-    }
-  return count;
-}
-function lit(rgba, rows = [0, H]) {
-  let n = 0;
-  for (let i = rows[0] * W * 4; i < rows[1] * W * 4; i += 4) if (rgba[i] || rgba[i + 1] || rgba[i + 2]) n++;
-  return n;
-}
-
 let browser;
-// Polls probe() until it returns something true; returns that, or throws after timeoutMs.
-async function until(what, probe, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 // ---- Fingers on the emulated touch screen.
 const fingers = new Map();  // id -> {x, y}
@@ -103,13 +63,6 @@ async function tapUntil(selector, what, seen, timeoutMs) {
 }
 const padLeft = () => spot('#pad', 0.08, 0.5);
 const padRight = () => spot('#pad', 0.92, 0.5);
-
-// The game pictures stand still but for the pause banner: the game is paused.
-async function standsStill() {
-  const a = await browser.canvasPixels();
-  await sleep(300);
-  return differing(a, await browser.canvasPixels(), inPauseBanner) === 0;
-}
 
 // Steers with one finger and fires with another at once: the cannon first goes to the left
 // wall; then, with the steering finger still down, FIRE sends shots up through the air above
@@ -231,9 +184,9 @@ async function phone(name, width, height) {
     await tapUntil('#choices [data-key="Digit1"]', 'the title to go', async () => {
       return differing(title, await browser.canvasPixels()) > 1000;
     }, 10000);
-    await until('the wave\'s picture', async () => lit(await browser.canvasPixels()) > W * H / 2, 30000);
-    expect(await browser.evaluate('window.zorblets.audio() ? window.zorblets.audio().state : "none"') === 'running',
-           'the sound did not start with the tap');
+    await waitForPlay(browser, title);
+    await browser.waitFor('/running|napping/.test(window.zorblets.audioState())', 30000,
+                          'the sound to start with the tap');
   });
 
   await check(prefix + 'two fingers steer and fire at once', async () => {
@@ -242,15 +195,15 @@ async function phone(name, width, height) {
   });
 
   await check(prefix + 'the pause button pauses and resumes', async () => {
-    await tapUntil('#side [data-key="KeyP"]', 'the pause', standsStill, 10000);
+    await tapUntil('#side [data-key="KeyP"]', 'the pause', () => standsStill(browser), 10000);
     const paused = await browser.canvasPixels();
     await fingerDown(1, await padRight());
-    await sleep(500);  // steering does nothing while paused
+    await framesPass(browser, 25);  // steering does nothing while paused
     const still = differing(paused, await browser.canvasPixels(), inPauseBanner);
     await fingerUp(1);
     expect(still === 0, 'the game went on while paused');
     fs.writeFileSync(path.join(shots, `${name}_paused.png`), await browser.screenshot());
-    await tapUntil('#side [data-key="KeyP"]', 'the game to resume', async () => !(await standsStill()), 10000);
+    await tapUntil('#side [data-key="KeyP"]', 'the game to resume', async () => !(await standsStill(browser)), 10000);
   });
 
   await check(prefix + 'the game-over screen\'s choices answer the buttons', async () => {
@@ -389,7 +342,7 @@ async function offline() {
     await tapUntil('#choices [data-key="Digit1"]', 'a game to start', async () => {
       return differing(title, await browser.canvasPixels()) > 1000;
     }, 10000);
-    await until('the wave\'s picture', async () => lit(await browser.canvasPixels()) > W * H / 2, 30000);
+    await waitForPlay(browser, title);
     const before = await browser.canvasPixels();
     await fingerDown(1, await padRight());
     await until('the cannon to move', async () => {
@@ -419,11 +372,7 @@ let server = await serve(siteDir);
 const port = server.port;
 browser = await launch({width: 1000, height: 800});
 try {
-  // A gamepad of the standard layout, attached from the start, that the test presses itself.
-  await browser.send('Page.addScriptToEvaluateOnNewDocument', {source: `
-    window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-                      axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
-    navigator.getGamepads = () => [window.testPad, null, null, null];`});
+  await attachTestPad(browser);
   await phone('portrait', 360, 740);
   await phone('landscape', 740, 360);
   await scales();
@@ -437,7 +386,5 @@ try {
   await server.close();
 }
 
-const passed = results.filter((r) => r[1]).length;
 console.log(`screenshots in ${shots}`);
-console.log(`${passed} passed, ${results.length - passed} failed`);
-process.exit(passed === results.length ? 0 : 1);
+finish();

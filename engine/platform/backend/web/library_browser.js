@@ -31,7 +31,7 @@ mergeInto(LibraryManager.library, {
     lookAtFiles: false,  // a player's key went to the game: look for what it wrote at the next pump
     // What the page, its tests and its benchmark read: frames shown and how evenly.
     stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0,
-            underruns: 0, intervals: null},
+            underruns: 0, naps: 0, intervals: null},
 
     // KeyboardEvent.code to the engine's key codes (the PC keyboard's set-1 scan codes, the
     // extended keys at 0x80 + their code): the physical key, whatever the layout prints on it.
@@ -69,8 +69,9 @@ mergeInto(LibraryManager.library, {
     browserKey: function(e) { return /^F\d+$|^Browser|^Audio|^Media|^Launch/.test(e.code); },
 
     // Sound must wait for the player's first key or click: browsers start audio only then.
+    // An output resting through silence (napping) is the page's own doing, and stays so.
     wakeAudio: function() {
-      if (Web.audio && Web.audio.state !== 'running') Web.audio.resume();
+      if (Web.audio && Web.audio.state !== 'running' && !Web.napping) Web.audio.resume();
     },
 
     toggleFullScreen: function() {
@@ -165,6 +166,9 @@ mergeInto(LibraryManager.library, {
       api['toggleFullScreen'] = Web.toggleFullScreen;
       api['audio'] = function() { return Web.audio; };
       api['audioKind'] = function() { return Web.audioKind || 'none'; };
+      api['wakeAudio'] = Web.wakeAudio;
+      // 'running', 'napping' (resting through silence, ready to play), or why nothing is heard.
+      api['audioState'] = function() { return Web.napping ? 'napping' : Web.audio ? Web.audio.state : 'none'; };
       // The page's mute button: as the 0 key.
       api['toggleMute'] = function() {
         Web.wakeAudio();
@@ -272,13 +276,25 @@ mergeInto(LibraryManager.library, {
     audioLow: 1024,
     audioFull: 2048,
     audioKind: '',
+    // The audio threads cost the page a few percent of a processor even when they play nothing:
+    // after napAfter silent chunks in a row (a second) the output is suspended, and the page
+    // mixes on a timer instead, at the output's pace, until a chunk holds sound (napping).
+    napAfter: 43,
+    silentChunks: 0,
+    napping: false,
+    napTimer: 0,
+    napStart: 0,
+    napFrames: 0,
     workletSource: [
       'class ZorbletsOutput extends AudioWorkletProcessor {',
       '  constructor(options) {',
       '    super();',
       '    this.queue = []; this.head = null; this.at = 0; this.queued = 0; this.asked = false;',
       '    this.low = options.processorOptions.low;',
-      '    this.port.onmessage = (e) => { this.queue.push(e.data); this.queued += e.data.length >> 1; this.asked = false; };',
+      '    this.port.onmessage = (e) => {',
+      '      if (typeof e.data === "number") { this.queue = []; this.head = null; this.queued = 0; return; }',
+      '      this.queue.push(e.data); this.queued += e.data.length >> 1; this.asked = false;',
+      '    };',
       '  }',
       '  process(inputs, outputs) {',
       '    const left = outputs[0][0], right = outputs[0][1] || left;',
@@ -303,10 +319,10 @@ mergeInto(LibraryManager.library, {
     ].join('\n'),
 
     // Mixes frames into two channels of -1..1 (every step-th value from the given offsets),
-    // and counts them for the page's figures.
+    // and counts them for the page's figures. Returns the loudest sample of these frames.
     mix: function(frames, left, right, leftAt, rightAt, step) {
       var p = Module['_web_audio_render'](frames) >> 1;
-      var peak = Web.stats.audioPeak;
+      var peak = 0;
       for (var i = 0; i < frames; i++) {
         var l = HEAP16[p + 2 * i], r = HEAP16[p + 2 * i + 1];
         left[leftAt + i * step] = l / 32768;
@@ -314,17 +330,61 @@ mergeInto(LibraryManager.library, {
         peak = Math.max(peak, l, -l, r, -r);
       }
       Web.stats.audioFrames += frames;
-      Web.stats.audioPeak = peak;
+      Web.stats.audioPeak = Math.max(Web.stats.audioPeak, peak);
+      return peak;
     },
 
-    // Tops the audio thread's queue up to audioFull frames, from the count it reported.
+    // One chunk for the audio thread, interleaved; counts the silent ones in a row.
+    mixChunk: function() {
+      var frames = new Float32Array(2 * Web.audioChunk);
+      Web.silentChunks = Web.mix(Web.audioChunk, frames, frames, 0, 1, 2) ? 0 : Web.silentChunks + 1;
+      return frames;
+    },
+
+    // Tops the audio thread's queue up to audioFull frames, from the count it reported; naps
+    // once the mixer has been silent long enough.
     feedWorklet: function(queued) {
-      if (!Web.audioNode) return;
+      if (!Web.audioNode || Web.napping) return;
       for (var have = queued; have < Web.audioFull; have += Web.audioChunk) {
-        var frames = new Float32Array(2 * Web.audioChunk);
-        Web.mix(Web.audioChunk, frames, frames, 0, 1, 2);
+        var frames = Web.mixChunk();
         Web.audioNode.port.postMessage(frames, [frames.buffer]);
       }
+      if (Web.silentChunks >= Web.napAfter) Web.startNap();
+    },
+
+    startNap: function() {
+      Web.napping = true;
+      Web.stats.naps++;
+      Web.audio.suspend().catch(function() {});
+      Web.audioNode.port.postMessage(0);  // the silence queued: what comes next plays at once
+      Web.napStart = performance.now();
+      Web.napFrames = 0;
+      Web.napTimer = setInterval(Web.napTick, Web.audioChunk * 1000 / Web.audio.sampleRate);
+    },
+
+    // While napping: the chunks the output would have taken by now, mixed and thrown away while
+    // silent; the first one with sound goes to the audio thread, which is woken. Once woken, the
+    // timer asks the output to run until the audio thread has asked for frames again (a resume
+    // may be lost on a busy machine, and the mixer then waits for nobody).
+    napTick: function() {
+      if (!Web.napping) {
+        if (Web.audio && Web.audio.state !== 'running') Web.audio.resume().catch(function() {});
+        return;
+      }
+      var due = (performance.now() - Web.napStart) * Web.audio.sampleRate / 1000;
+      while (Web.napping && Web.napFrames + Web.audioChunk <= due) {
+        Web.napFrames += Web.audioChunk;
+        var frames = Web.mixChunk();
+        if (Web.silentChunks === 0) {
+          Web.endNap();
+          Web.audioNode.port.postMessage(frames, [frames.buffer]);
+        }
+      }
+    },
+
+    endNap: function() {
+      Web.napping = false;
+      Web.audio.resume().catch(function() {});
     },
 
     openWorklet: function(audio) {
@@ -337,6 +397,10 @@ mergeInto(LibraryManager.library, {
           processorOptions: {low: Web.audioLow},
         });
         node.port.onmessage = function(e) {
+          if (!Web.napping && Web.napTimer) {
+            clearInterval(Web.napTimer);  // awake again
+            Web.napTimer = 0;
+          }
           if (e.data.missing) Web.stats.underruns++;
           Web.feedWorklet(e.data.queued);
         };
@@ -524,6 +588,9 @@ mergeInto(LibraryManager.library, {
 
   web_audio_close__deps: ['$Web'],
   web_audio_close: function() {
+    clearInterval(Web.napTimer);
+    Web.napTimer = 0;
+    Web.napping = false;
     if (Web.audioNode) Web.audioNode.disconnect();
     if (Web.audio) Web.audio.close();
     Web.audioNode = null;
