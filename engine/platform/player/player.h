@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/backend/backend.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_audio.h"
 
@@ -23,6 +24,11 @@ struct PlatSettings {
     int volume = PLAT_VOLUME_DEFAULT;  // percent
     bool muted = false;
     bool fill = false;  // "scaling fill" (else "scaling integer"): the picture fills the screen
+    // "fullscreen 0|1", "window_size W H" and "window_place X Y": how the window was left. A
+    // size or place not given (or not believable) is left out: sized / placed false.
+    bool fullscreen_known = false;
+    bool fullscreen = true;
+    BackendWindowPlace window;
     // "key_ACTION NAME" and "button_ACTION NAME" lines in order (the name may hold blanks:
     // "Left Ctrl"), for the bindings to judge; at most PLAT_SETTINGS_BINDINGS of them.
     std::vector<std::pair<std::string, std::string>> bindings;
@@ -38,9 +44,15 @@ void plat_settings_set_dir(const std::string& dir);
 // The player's own folder for the program (made if missing, with a trailing slash; "" for
 // none): $XDG_DATA_HOME/rogue-zorblets/, else ~/.local/share/rogue-zorblets/ on Linux.
 std::string plat_player_dir();
-// Reads the file and sets the volume from it; writes the present volume.
+// Reads the file and sets the volume, the scaling, the bindings and the window from it;
+// writes them as they are now. The platform writes them once more as the program ends.
 void plat_settings_load();
 bool plat_settings_save();
+// The window sizes believed: from the page's 640 x 480 up to this.
+constexpr int PLAT_WINDOW_MAX = 16384;
+// Where a remembered window goes on today's displays (their usable bounds): its size when it
+// fits one of them, its place when its title bar would be on one of them (else centred).
+BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, const BackendRect* displays, int count);
 
 // What the window system's key presses asked for, acted on by the pump.
 void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling = false);

@@ -45,8 +45,10 @@ std::uint64_t counts_of_us(std::uint64_t us) { return plat_counter_of_us(us); }
 bool plat_init(const PlatformOptions& options) {
     if (plat_backend_up()) return true;
     if (!plat_start_backend(options)) return false;
-    // The player's settings (the volume) are read once the platform stands.
+    // The player's settings are read once the platform stands, and written as it ends: the
+    // window's place and size are the player's own doing.
     plat_settings_load();
+    plat_set_before_quit([] { plat_settings_save(); });
     return true;
 }
 

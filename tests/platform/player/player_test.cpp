@@ -102,6 +102,88 @@ TEST_F(PlayerControls, SettingsAreReadDefensively) {
     EXPECT_EQ(plat_settings_parse(nullptr, 12).volume, PLAT_VOLUME_DEFAULT);
 }
 
+// The window's lines: each read on its own, anything unbelievable passed over.
+TEST(PlayerSettings, TheWindowIsReadDefensivelyAndWrittenBackAlike) {
+    using namespace std::string_view_literals;
+    struct Row {
+        std::string_view text;
+        int fullscreen;  // -1: not given
+        int w, h;        // 0: no size
+        bool placed;
+        int x, y;
+    };
+    const Row rows[] = {
+        {"fullscreen 0\nwindow_size 1000 750\nwindow_place 37 -22\n", 0, 1000, 750, true, 37, -22},
+        {"window_place  -1913\t205\r\nfullscreen 1\n", 1, 0, 0, true, -1913, 205},
+        {"window_size 639 480\nwindow_size 640 479\n", -1, 0, 0, false, 0, 0},            // smaller than the page
+        {"window_size 16385 900\nwindow_size 900 99999999999\n", -1, 0, 0, false, 0, 0},  // absurd
+        {"window_size 800 600 4\nwindow_size 800\nwindow_size 8O0 600\n", -1, 0, 0, false, 0, 0},
+        {"window_place 70000 10\nwindow_place 0x10 3\nfullscreen 0\nfullscreen 2\n", 0, 0, 0, false, 0, 0},
+        {"window_size 720 5\0"
+         "40\nwindow_place 3 4\n"sv,
+         -1, 0, 0, true, 3, 4},                                                       // a NUL damages its line alone
+        {"window_size 800 600\nwindow_size 1024 768\n", -1, 1024, 768, false, 0, 0},  // the last one wins
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const PlatSettings s = plat_settings_parse(r.text.data(), r.text.size());
+        EXPECT_EQ(s.fullscreen_known ? (s.fullscreen ? 1 : 0) : -1, r.fullscreen);
+        EXPECT_EQ(s.window.sized ? s.window.w : 0, r.w);
+        EXPECT_EQ(s.window.sized ? s.window.h : 0, r.h);
+        EXPECT_EQ(s.window.placed, r.placed);
+        if (r.placed) EXPECT_EQ(std::make_pair(s.window.x, s.window.y), std::make_pair(r.x, r.y));
+        // Written out and read again, the same settings.
+        const std::string again = plat_settings_format(s);
+        const PlatSettings t = plat_settings_parse(again.data(), again.size());
+        EXPECT_EQ(plat_settings_format(t), again);
+        EXPECT_EQ(t.volume, s.volume);
+        EXPECT_EQ(t.fullscreen_known, s.fullscreen_known);
+        EXPECT_EQ(t.window.sized, s.window.sized);
+        EXPECT_EQ(t.window.placed, s.window.placed);
+    }
+    PlatSettings full;
+    full.volume = 35;
+    full.fullscreen_known = true;
+    full.fullscreen = false;
+    full.window = {true, 1280, 960, true, -7, 31};
+    EXPECT_EQ(plat_settings_format(full),
+              "volume 35\nmuted 0\nscaling integer\nfullscreen 0\nwindow_size 1280 960\nwindow_place -7 31\n");
+}
+
+// Where a remembered window goes on the displays of today.
+TEST(PlayerSettings, ARememberedWindowComesBackOnlyWhereItCanBeSeenAndGrabbed) {
+    // Two side by side: a 1920 x 1050 one and a 1280 x 1024 one to its left, a little lower.
+    const BackendRect two[] = {{0, 0, 1920, 1050}, {-1280, 56, 1280, 1024}};
+    const BackendRect small[] = {{0, 0, 1366, 738}};
+    struct Row {
+        const char* what;
+        BackendWindowPlace remembered;
+        const BackendRect* displays;
+        int count;
+        BackendWindowPlace expected;
+    };
+    const Row rows[] = {
+        {"as it was", {true, 1000, 750, true, 300, 120}, two, 2, {true, 1000, 750, true, 300, 120}},
+        {"on the left display", {true, 960, 720, true, -1100, 90}, two, 2, {true, 960, 720, true, -1100, 90}},
+        {"above the left display's top", {true, 960, 720, true, -1100, 20}, two, 2, {true, 960, 720, false, 0, 0}},
+        {"off to the right", {true, 800, 600, true, 1900, 100}, two, 2, {true, 800, 600, false, 0, 0}},
+        {"title bar just reachable", {true, 800, 600, true, 1792, 1001}, two, 2, {true, 800, 600, true, 1792, 1001}},
+        {"title bar below the bottom", {true, 800, 600, true, 300, 1003}, two, 2, {true, 800, 600, false, 0, 0}},
+        {"a display that is gone", {true, 800, 600, true, 2400, 100}, small, 1, {true, 800, 600, false, 0, 0}},
+        {"too big for today's display", {true, 1600, 1200, true, 10, 10}, small, 1, {false, 0, 0, false, 0, 0}},
+        {"a place but no size", {false, 0, 0, true, 10, 10}, two, 2, {false, 0, 0, false, 0, 0}},
+        {"no display known", {true, 800, 600, true, 10, 10}, two, 0, {false, 0, 0, false, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const BackendWindowPlace p = plat_window_restore(r.remembered, r.displays, r.count);
+        EXPECT_EQ(p.sized, r.expected.sized);
+        EXPECT_EQ(std::make_pair(p.w, p.h), std::make_pair(r.expected.w, r.expected.h));
+        EXPECT_EQ(p.placed, r.expected.placed);
+        EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(r.expected.x, r.expected.y));
+    }
+}
+
 TEST_F(PlayerControls, VolumeKeysStepMuteAndAreRememberedBetweenRuns) {
     struct Step {
         int steps;
