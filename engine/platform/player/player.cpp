@@ -287,6 +287,9 @@ namespace {
 bool fullscreen_known = false;
 bool fullscreen_remembered = true;
 BackendWindowPlace window_remembered;
+// Full screen or not as the run started: only the player's own switch (Alt+Enter) changes what
+// is remembered, not a command line's choice for one run.
+bool started_fullscreen = true;
 
 // Puts the window back as the player left it, where today's displays allow; the command line's
 // choice of a window stands over a remembered full screen.
@@ -299,6 +302,7 @@ void restore_window(const PlatSettings& s) {
     fullscreen_remembered = s.fullscreen;
     backend_window_prefer(window_remembered);
     if (s.fullscreen_known && !s.fullscreen) plat_prefer_windowed();
+    started_fullscreen = !plat_options().windowed;
 }
 
 }  // namespace
@@ -327,7 +331,11 @@ bool plat_settings_save() {
     if (path.empty()) return false;
     PlatSettings now{plat_volume_percent(), plat_volume_muted(), fill_screen, fullscreen_known,
                      fullscreen_remembered, window_remembered,   {}};
-    if (backend_window_state(&now.window, &now.fullscreen)) now.fullscreen_known = true;
+    bool fullscreen = true;
+    if (backend_window_state(&now.window, &fullscreen) && fullscreen != started_fullscreen) {
+        now.fullscreen_known = true;
+        now.fullscreen = fullscreen;
+    }
     const std::string text = plat_settings_format(now) + plat_bindings_format();
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";

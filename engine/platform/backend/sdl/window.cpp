@@ -143,10 +143,27 @@ void enter_window(SDL_Window* w, int width, int height) {
     }
 }
 
+// A window manager puts a new window's frame, not its inside, at the place asked; once the
+// frame is known the window is placed again, so that it comes back where it was read from.
+// Without a frame after a while there is nothing to put right.
+bool place_pending = false;
+int place_pumps = 0;
+void settle_window_place() {
+    constexpr int PUMPS_MAX = 200;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
+    if (!framed && ++place_pumps < PUMPS_MAX) return;
+    place_pending = false;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (!fullscreen && (x != window_place.x || y != window_place.y))
+        SDL_SetWindowPosition(window, window_place.x, window_place.y);
+}
+
 // Takes down where the window is while it is one (not full screen, not minimised), to put it
 // back there after full screen and to remember it for the next run.
 void note_window_place() {
-    if (!window || !mode_set || fullscreen) return;
+    if (!window || !mode_set || fullscreen || place_pending) return;
     if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN)) return;
     BackendWindowPlace p;
     SDL_GetWindowSize(window, &p.w, &p.h);
@@ -260,6 +277,8 @@ bool backend_window_set_mode(int width, int height, bool windowed) {
         enter_window(window, width, height);
     }
     SDL_ShowWindow(window);
+    place_pending = !fullscreen && window_place.placed;
+    place_pumps = 0;
     SDL_RaiseWindow(window);
     last_surface = nullptr;
     mode_set = true;
@@ -398,6 +417,7 @@ void backend_pump_events(BackendEvents* events) {
             }
         }
     }
+    if (place_pending && window) settle_window_place();
 }
 
 // ---------------------------------------------------------------------------------------
