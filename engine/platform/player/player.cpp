@@ -18,10 +18,10 @@
 #include "engine/platform/device/display_internal.h"
 #include "engine/platform/platform_input.h"
 #include "engine/platform/shell/start.h"
-#include "engine/platform/util/bmp8.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/font.h"
 #include "engine/platform/util/os.h"
+#include "engine/platform/util/png.h"
 
 namespace {
 
@@ -469,12 +469,13 @@ std::string plat_screenshot_dir() {
     return with_slash(home);
 }
 
-bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
+bool plat_write_png8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
                      const PALETTEENTRY* palette) {
-    if (!path || !pixels || !palette || width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (!path || !pixels || !palette || width <= 0 || height <= 0 || width > 16384 || height > 16384 || pitch < width)
+        return false;
     std::FILE* f = create_new(path);
     if (!f) return false;
-    const std::vector<UCHAR> b = bmp8_file(pixels, width, height, static_cast<std::size_t>(pitch), [&](int i) {
+    const std::vector<UCHAR> b = png8_file(pixels, width, height, static_cast<std::size_t>(pitch), [&](int i) {
         return std::array<std::uint8_t, 3>{palette[i].peRed, palette[i].peGreen, palette[i].peBlue};
     });
     const bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
@@ -495,8 +496,8 @@ std::string plat_screenshot_save() {
     if (!os_local_time(now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return "";
     const std::string base = dir + "rogue-zorblets-" + stamp;
     for (int n = 1; n < 100; ++n) {
-        const std::string path = n == 1 ? base + ".bmp" : base + "-" + std::to_string(n) + ".bmp";
-        if (plat_write_bmp8(path.c_str(), page->pixels.get(), page->width, page->height, page->pitch,
+        const std::string path = n == 1 ? base + ".png" : base + "-" + std::to_string(n) + ".png";
+        if (plat_write_png8(path.c_str(), page->pixels.get(), page->width, page->height, page->pitch,
                             plat_palette_for(page)->entries))
             return path;
         if (errno != EEXIST) return "";

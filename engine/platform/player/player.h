@@ -58,7 +58,7 @@ BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, con
 void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling = false);
 
 // ---------------------------------------------------------------------------------------
-// Screenshots: the front page as an 8-bit picture with its palette.
+// Screenshots: the front page as an 8-bit PNG with its palette.
 
 // $XDG_PICTURES_DIR, else the pictures folder of the desktop's user-dirs.dirs (when it is a
 // folder), else ~/Pictures when it is one, else $HOME, else "" (no place to save to).
@@ -66,11 +66,12 @@ std::string plat_screenshot_dir();
 // The pictures folder that user-dirs.dirs names (XDG_PICTURES_DIR="$HOME/..." or "/..."), with
 // $HOME expanded and nothing else; "" when it names none that can be trusted.
 std::string plat_user_dirs_pictures(const char* text, std::size_t size, const std::string& home);
-// Saves the page on the screen as rogue-zorblets-YYYYmmdd-HHMMSS.bmp (a -2, -3... before the
+// Saves the page on the screen as rogue-zorblets-YYYYmmdd-HHMMSS.png (a -2, -3... before the
 // extension when that name is taken) in the screenshot folder; the path, or "" on failure.
 std::string plat_screenshot_save();
-// An uncompressed 8-bit BMP with a 256-entry palette, bottom row first.
-bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
+// A new file (never one that exists) holding the picture as a PNG of 8-bit palette indices
+// with its 256-entry palette, so every pixel keeps its exact colour.
+bool plat_write_png8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
                      const PALETTEENTRY* palette);
 
 // ---------------------------------------------------------------------------------------
