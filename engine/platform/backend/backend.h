@@ -68,7 +68,8 @@ struct BackendEvents {
     int volume_steps = 0;
     bool toggle_mute = false;
     bool screenshot = false;
-    bool toggle_scaling = false;  // F11: whole-number scaling or filling the screen
+    bool toggle_scaling = false;        // F11: whole-number scaling or filling the screen
+    bool switched_full_screen = false;  // Alt+Enter took the window to or from full screen
     // Keys that went down since the last pump, by DIK_ code, however briefly they were held.
     std::bitset<256> keys_pressed;
 };

@@ -98,6 +98,8 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.focus_gained) plat_input_focus(true);
     plat_input_keys_pressed(events.keys_pressed);
     plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot, events.toggle_scaling);
+    // Remembered at once, as the player's other choices are.
+    if (events.switched_full_screen) plat_settings_save();
     plat_note_expire();
     if (events.close || (events.escape && escape_closes) || plat_hangup_seen()) close_requested();
 }

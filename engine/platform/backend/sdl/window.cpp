@@ -30,6 +30,11 @@ bool fullscreen = true;
 bool fill_scaling = false;
 // The window's place when it is a window: as the player left it last time, then as last seen.
 BackendWindowPlace window_place;
+// A window manager puts a window's frame, not its inside, at the place asked until it has
+// framed it; once the frame is known the window is placed again, so that it comes back where
+// it was read from. Without a frame after a while there is nothing to put right.
+bool place_pending = false;
+int place_pumps = 0;
 
 // Window-surface geometry of the last present; a change repaints the black bars.
 SDL_Surface* last_surface = nullptr;
@@ -141,13 +146,10 @@ void enter_window(SDL_Window* w, int width, int height) {
     } else {
         SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    place_pending = p.placed;
+    place_pumps = 0;
 }
 
-// A window manager puts a new window's frame, not its inside, at the place asked; once the
-// frame is known the window is placed again, so that it comes back where it was read from.
-// Without a frame after a while there is nothing to put right.
-bool place_pending = false;
-int place_pumps = 0;
 void settle_window_place() {
     constexpr int PUMPS_MAX = 200;
     int top = 0, left = 0, bottom = 0, right = 0;
@@ -277,8 +279,6 @@ bool backend_window_set_mode(int width, int height, bool windowed) {
         enter_window(window, width, height);
     }
     SDL_ShowWindow(window);
-    place_pending = !fullscreen && window_place.placed;
-    place_pumps = 0;
     SDL_RaiseWindow(window);
     last_surface = nullptr;
     mode_set = true;
@@ -398,6 +398,7 @@ void backend_pump_events(BackendEvents* events) {
             }
             last_surface = nullptr;
             events->repaint = true;
+            events->switched_full_screen = true;
         } else if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
