@@ -310,6 +310,7 @@ void restore_window(const PlatSettings& s) {
 void plat_settings_load() {
     // The display lays the player's note and the controller legend over the page it shows.
     plat_set_page_overlay(plat_note_compose);
+    started_fullscreen = !plat_options().windowed;
     const std::string path = settings_path();
     if (path.empty()) return;
     // A regular file only: a named pipe planted there would hold the start-up for ever.
