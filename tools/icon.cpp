@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/platform/util/png.h"
 #include "tools/assets.h"
 
 Picture make_icon() {
@@ -16,68 +17,6 @@ Picture make_icon() {
         for (int x = 0; x < ICON_SIZE; ++x) icon.set(x, y, sheet.get(left + x, top + y));
     return icon;
 }
-
-namespace {
-
-void put32_be(Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-uint32_t crc32(const uint8_t* data, size_t size) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
-uint32_t adler32(const Bytes& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    return b << 16 | a;
-}
-
-void chunk(Bytes& out, const char type[5], const Bytes& data) {
-    put32_be(out, static_cast<uint32_t>(data.size()));
-    const size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    put32_be(out, crc32(out.data() + start, out.size() - start));
-}
-
-// A zlib stream of stored (uncompressed) deflate blocks: no compressor needed, and the
-// icons are small enough that the size does not matter.
-Bytes zlib_stored(const Bytes& raw) {
-    Bytes out{0x78, 0x01};
-    constexpr size_t MAX_BLOCK = 65535;
-    size_t at = 0;
-    do {
-        const size_t n = std::min(MAX_BLOCK, raw.size() - at);
-        const bool last = at + n == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<uint8_t>(n));
-        out.push_back(static_cast<uint8_t>(n >> 8));
-        out.push_back(static_cast<uint8_t>(~n));
-        out.push_back(static_cast<uint8_t>(~n >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    put32_be(out, adler32(raw));
-    return out;
-}
-
-}  // namespace
 
 Bytes png_file(const Picture& pic, int scale) {
     const int width = pic.width * scale, height = pic.height * scale;
@@ -92,15 +31,7 @@ Bytes png_file(const Picture& pic, int scale) {
             raw.insert(raw.end(), {c.r, c.g, c.b, static_cast<uint8_t>(index ? 255 : 0)});
         }
     }
-    Bytes header;
-    put32_be(header, static_cast<uint32_t>(width));
-    put32_be(header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits a channel, RGBA, deflate, no filter choice, no interlace
-    Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    chunk(out, "IHDR", header);
-    chunk(out, "IDAT", zlib_stored(raw));
-    chunk(out, "IEND", {});
-    return out;
+    return png_file(width, height, PNG_RGBA, raw);
 }
 
 Picture centred_on(const Picture& pic, int size) {

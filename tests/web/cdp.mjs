@@ -202,6 +202,7 @@ const KEYS = {
 export function decodePng(png) {
   let pos = 8;
   let width = 0, height = 0, colourType = 0;
+  let palette = null;
   const idat = [];
   while (pos < png.length) {
     const length = png.readUInt32BE(pos);
@@ -212,13 +213,15 @@ export function decodePng(png) {
       height = body.readUInt32BE(4);
       if (body[8] !== 8 || body[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
       colourType = body[9];
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       idat.push(body);
     }
     pos += 12 + length;
   }
-  const channels = {2: 3, 6: 4}[colourType];
-  if (!channels) throw new Error(`PNG colour type ${colourType}`);
+  const channels = {2: 3, 3: 1, 6: 4}[colourType];
+  if (!channels || (colourType === 3 && !palette)) throw new Error(`PNG colour type ${colourType}`);
   const raw = zlib.inflateSync(Buffer.concat(idat));
   const stride = width * channels;
   const out = Buffer.alloc(width * height * 4);
@@ -238,7 +241,11 @@ export function decodePng(png) {
       }
       line[i] = (line[i] + p) & 0xff;
     }
-    for (let x = 0; x < width; x++) {
+    for (let x = 0; x < width && colourType === 3; x++) {
+      palette.copy(out, (y * width + x) * 4, line[x] * 3, line[x] * 3 + 3);
+      out[(y * width + x) * 4 + 3] = 255;
+    }
+    for (let x = 0; x < width && colourType !== 3; x++) {
       out[(y * width + x) * 4] = line[x * channels];
       out[(y * width + x) * 4 + 1] = line[x * channels + 1];
       out[(y * width + x) * 4 + 2] = line[x * channels + 2];

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {launch, serve, sleep} from './cdp.mjs';
+import {decodePng, launch, serve, sleep} from './cdp.mjs';
 import {H, W, check, expect, finish, standsStill, until, waitForPlay} from './harness.mjs';
 
 const [webBuild] = process.argv.slice(2);
@@ -100,18 +100,19 @@ try {
     await browser.waitFor(`window.zorblets.settings.muted === ${before}`, 5000, 'the unmute');
   });
 
-  await check('F12 saves the screen as an 8-bit BMP download', async () => {
+  await check('F12 saves the screen as a PNG download of the page', async () => {
+    const page = await browser.canvasPixels();
     await browser.press('F12');
-    let file;
-    const until = Date.now() + 10000;
-    while (!file && Date.now() < until) {
-      file = fs.readdirSync(downloads).find((n) => /^rogue-zorblets-\d{8}-\d{6}(-\d+)?\.bmp$/.test(n));
-      if (!file) await sleep(100);
-    }
-    expect(file, `no screenshot among the downloads (${fs.readdirSync(downloads).join(', ')})`);
-    const bmp = fs.readFileSync(path.join(downloads, file));
-    expect(bmp.toString('latin1', 0, 2) === 'BM' && bmp.readInt32LE(18) === W && bmp.readInt32LE(22) === H &&
-           bmp.readUInt16LE(28) === 8, 'not a 640 x 480 8-bit BMP');
+    const file = await until('the screenshot among the downloads', () =>
+      fs.readdirSync(downloads).find((n) => /^rogue-zorblets-\d{8}-\d{6}(-\d+)?\.png$/.test(n)), 30000);
+    const shot = decodePng(fs.readFileSync(path.join(downloads, file)));
+    expect(shot.width === W && shot.height === H, `a ${shot.width} x ${shot.height} picture, not 640 x 480`);
+    // The page shown just before: the same but for what moved in between (the title's
+    // countdown dots).
+    let differing = 0;
+    for (let i = 0; i < W * H * 4; i += 4)
+      if (shot.rgba[i] !== page[i] || shot.rgba[i + 1] !== page[i + 1] || shot.rgba[i + 2] !== page[i + 2]) ++differing;
+    expect(differing < W * H / 50, `${differing} pixels differ from the page`);
   });
   fs.rmSync(downloads, {recursive: true, force: true});
 

@@ -33,6 +33,25 @@ void backend_window_set_icon(const unsigned char* rgba, int w, int h);
 // black, or shrunk with its shape kept when the window is smaller than the page.
 bool backend_window_set_mode(int width, int height, bool windowed);
 int backend_refresh_rate();  // display refreshes a second
+// A rectangle on the desktop, in the window system's pixels.
+struct BackendRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// How the window stands when it is a window: its size (else the largest integer scale of the
+// page) and its place (else centred).
+struct BackendWindowPlace {
+    bool sized = false;
+    int w = 0, h = 0;
+    bool placed = false;
+    int x = 0, y = 0;
+};
+// The usable bounds of each display, at most max of them; how many (0 when none is known).
+int backend_displays(BackendRect* out, int max);
+// The window's place from now on when it is a window (backend_window_set_mode, Alt+Enter).
+void backend_window_prefer(const BackendWindowPlace& place);
+// How the window stands once shown: its last place as a window, and whether it shows full
+// screen now. False before a display mode is set.
+bool backend_window_state(BackendWindowPlace* place, bool* fullscreen);
 // Puts an 8-bit page on the screen through its 256-entry palette.
 void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* palette);
 void backend_hide_cursor();
@@ -49,7 +68,8 @@ struct BackendEvents {
     int volume_steps = 0;
     bool toggle_mute = false;
     bool screenshot = false;
-    bool toggle_scaling = false;  // F11: whole-number scaling or filling the screen
+    bool toggle_scaling = false;        // F11: whole-number scaling or filling the screen
+    bool switched_full_screen = false;  // Alt+Enter took the window to or from full screen
     // Keys that went down since the last pump, by DIK_ code, however briefly they were held.
     std::bitset<256> keys_pressed;
 };

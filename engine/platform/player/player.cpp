@@ -17,10 +17,11 @@
 #include "engine/platform/device/bindings.h"
 #include "engine/platform/device/display_internal.h"
 #include "engine/platform/platform_input.h"
-#include "engine/platform/util/bmp8.h"
+#include "engine/platform/shell/start.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/font.h"
 #include "engine/platform/util/os.h"
+#include "engine/platform/util/png.h"
 
 namespace {
 
@@ -173,6 +174,25 @@ void take_binding(const std::vector<std::string>& words, PlatSettings& s) {
     s.bindings.emplace_back(words[0], value);
 }
 
+// "window_size W H" within the sizes believed, "window_place X Y" within the reach of any
+// desktop; anything else leaves the window as it would be.
+void take_window(const std::vector<std::string>& words, PlatSettings& s) {
+    constexpr int REACH = 65535;
+    int a = 0, b = 0;
+    if (words[0] == "window_size" && parse_number(words[1], 640, PLAT_WINDOW_MAX, &a) &&
+        parse_number(words[2], 480, PLAT_WINDOW_MAX, &b)) {
+        s.window.sized = true;
+        s.window.w = a;
+        s.window.h = b;
+    }
+    if (words[0] == "window_place" && parse_number(words[1], -REACH, REACH, &a) &&
+        parse_number(words[2], -REACH, REACH, &b)) {
+        s.window.placed = true;
+        s.window.x = a;
+        s.window.y = b;
+    }
+}
+
 }  // namespace
 
 PlatSettings plat_settings_parse(const char* text, std::size_t size) {
@@ -192,8 +212,16 @@ PlatSettings plat_settings_parse(const char* text, std::size_t size) {
             take_binding(words, s);
             continue;
         }
+        if (words.size() == 3) {
+            take_window(words, s);
+            continue;
+        }
         if (words.size() != 2) continue;
         int v = 0;
+        if (words[0] == "fullscreen" && parse_number(words[1], 0, 1, &v)) {
+            s.fullscreen_known = true;
+            s.fullscreen = v == 1;
+        }
         if (words[0] == "volume" && parse_number(words[1], 0, 100, &v)) s.volume = v;
         if (words[0] == "muted" && parse_number(words[1], 0, 1, &v)) s.muted = v == 1;
         if (words[0] == "scaling" && (words[1] == "fill" || words[1] == "integer")) s.fill = words[1] == "fill";
@@ -205,7 +233,39 @@ std::string plat_settings_format(const PlatSettings& settings) {
     char text[96];
     std::snprintf(text, sizeof text, "volume %d\nmuted %d\nscaling %s\n", std::clamp(settings.volume, 0, 100),
                   settings.muted ? 1 : 0, settings.fill ? "fill" : "integer");
-    return text;
+    std::string out = text;
+    if (settings.fullscreen_known) out += settings.fullscreen ? "fullscreen 1\n" : "fullscreen 0\n";
+    const BackendWindowPlace& w = settings.window;
+    if (w.sized && w.w >= 640 && w.h >= 480 && w.w <= PLAT_WINDOW_MAX && w.h <= PLAT_WINDOW_MAX) {
+        std::snprintf(text, sizeof text, "window_size %d %d\n", w.w, w.h);
+        out += text;
+    }
+    if (w.placed) {
+        std::snprintf(text, sizeof text, "window_place %d %d\n", w.x, w.y);
+        out += text;
+    }
+    return out;
+}
+
+BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, const BackendRect* displays, int count) {
+    // A title bar that can still be grabbed: its top on the display, below its bottom margin,
+    // and this much of its width across it.
+    constexpr int GRAB_W = 128, GRAB_MARGIN = 48;
+    BackendWindowPlace p = remembered;
+    bool fits = false;
+    for (int i = 0; i < count; ++i) fits = fits || (p.w <= displays[i].w && p.h <= displays[i].h);
+    p.sized = p.sized && fits;
+    if (!p.sized) p.placed = false;  // a window of a new size is centred
+    bool reachable = false;
+    for (int i = 0; i < count && p.placed; ++i) {
+        const BackendRect& d = displays[i];
+        const long across = std::min<long>(long{p.x} + p.w, long{d.x} + d.w) - std::max(p.x, d.x);
+        reachable = reachable || (p.y >= d.y && p.y < d.y + d.h - GRAB_MARGIN && across >= GRAB_W);
+    }
+    p.placed = reachable;
+    if (!p.sized) p.w = p.h = 0;
+    if (!p.placed) p.x = p.y = 0;
+    return p;
 }
 
 void plat_settings_set_dir(const std::string& dir) {
@@ -221,9 +281,36 @@ std::string plat_player_dir() {
     return backend_pref_dir();
 }
 
+namespace {
+
+// How the window stood when the settings were read, kept until the window shows.
+bool fullscreen_known = false;
+bool fullscreen_remembered = true;
+BackendWindowPlace window_remembered;
+// Full screen or not as the run started: only the player's own switch (Alt+Enter) changes what
+// is remembered, not a command line's choice for one run.
+bool started_fullscreen = true;
+
+// Puts the window back as the player left it, where today's displays allow; the command line's
+// choice of a window stands over a remembered full screen.
+void restore_window(const PlatSettings& s) {
+    constexpr int DISPLAYS_MAX = 16;
+    BackendRect displays[DISPLAYS_MAX];
+    const int count = backend_displays(displays, DISPLAYS_MAX);
+    window_remembered = plat_window_restore(s.window, displays, count);
+    fullscreen_known = s.fullscreen_known;
+    fullscreen_remembered = s.fullscreen;
+    backend_window_prefer(window_remembered);
+    if (s.fullscreen_known && !s.fullscreen) plat_prefer_windowed();
+    started_fullscreen = !plat_options().windowed;
+}
+
+}  // namespace
+
 void plat_settings_load() {
     // The display lays the player's note and the controller legend over the page it shows.
     plat_set_page_overlay(plat_note_compose);
+    started_fullscreen = !plat_options().windowed;
     const std::string path = settings_path();
     if (path.empty()) return;
     // A regular file only: a named pipe planted there would hold the start-up for ever.
@@ -237,13 +324,20 @@ void plat_settings_load() {
     fill_screen = s.fill;
     backend_set_fill(fill_screen);
     plat_bindings_use(s.bindings);
+    restore_window(s);
 }
 
 bool plat_settings_save() {
     const std::string path = settings_path();
     if (path.empty()) return false;
-    const std::string text =
-        plat_settings_format({plat_volume_percent(), plat_volume_muted(), fill_screen, {}}) + plat_bindings_format();
+    PlatSettings now{plat_volume_percent(), plat_volume_muted(), fill_screen, fullscreen_known,
+                     fullscreen_remembered, window_remembered,   {}};
+    bool fullscreen = true;
+    if (backend_window_state(&now.window, &fullscreen) && fullscreen != started_fullscreen) {
+        now.fullscreen_known = true;
+        now.fullscreen = fullscreen;
+    }
+    const std::string text = plat_settings_format(now) + plat_bindings_format();
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
     std::FILE* f = os_create_replacing(temporary.c_str());
@@ -376,12 +470,13 @@ std::string plat_screenshot_dir() {
     return with_slash(home);
 }
 
-bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
+bool plat_write_png8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
                      const PALETTEENTRY* palette) {
-    if (!path || !pixels || !palette || width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (!path || !pixels || !palette || width <= 0 || height <= 0 || width > 16384 || height > 16384 || pitch < width)
+        return false;
     std::FILE* f = create_new(path);
     if (!f) return false;
-    const std::vector<UCHAR> b = bmp8_file(pixels, width, height, static_cast<std::size_t>(pitch), [&](int i) {
+    const std::vector<UCHAR> b = png8_file(pixels, width, height, static_cast<std::size_t>(pitch), [&](int i) {
         return std::array<std::uint8_t, 3>{palette[i].peRed, palette[i].peGreen, palette[i].peBlue};
     });
     const bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
@@ -402,8 +497,8 @@ std::string plat_screenshot_save() {
     if (!os_local_time(now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return "";
     const std::string base = dir + "rogue-zorblets-" + stamp;
     for (int n = 1; n < 100; ++n) {
-        const std::string path = n == 1 ? base + ".bmp" : base + "-" + std::to_string(n) + ".bmp";
-        if (plat_write_bmp8(path.c_str(), page->pixels.get(), page->width, page->height, page->pitch,
+        const std::string path = n == 1 ? base + ".png" : base + "-" + std::to_string(n) + ".png";
+        if (plat_write_png8(path.c_str(), page->pixels.get(), page->width, page->height, page->pitch,
                             plat_palette_for(page)->entries))
             return path;
         if (errno != EEXIST) return "";

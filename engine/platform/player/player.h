@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/backend/backend.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_audio.h"
 
@@ -23,6 +24,11 @@ struct PlatSettings {
     int volume = PLAT_VOLUME_DEFAULT;  // percent
     bool muted = false;
     bool fill = false;  // "scaling fill" (else "scaling integer"): the picture fills the screen
+    // "fullscreen 0|1", "window_size W H" and "window_place X Y": how the window was left. A
+    // size or place not given (or not believable) is left out: sized / placed false.
+    bool fullscreen_known = false;
+    bool fullscreen = true;
+    BackendWindowPlace window;
     // "key_ACTION NAME" and "button_ACTION NAME" lines in order (the name may hold blanks:
     // "Left Ctrl"), for the bindings to judge; at most PLAT_SETTINGS_BINDINGS of them.
     std::vector<std::pair<std::string, std::string>> bindings;
@@ -38,15 +44,21 @@ void plat_settings_set_dir(const std::string& dir);
 // The player's own folder for the program (made if missing, with a trailing slash; "" for
 // none): $XDG_DATA_HOME/rogue-zorblets/, else ~/.local/share/rogue-zorblets/ on Linux.
 std::string plat_player_dir();
-// Reads the file and sets the volume from it; writes the present volume.
+// Reads the file and sets the volume, the scaling, the bindings and the window from it;
+// writes them as they are now. The platform writes them once more as the program ends.
 void plat_settings_load();
 bool plat_settings_save();
+// The window sizes believed: from the page's 640 x 480 up to this.
+constexpr int PLAT_WINDOW_MAX = 16384;
+// Where a remembered window goes on today's displays (their usable bounds): its size when it
+// fits one of them, its place when its title bar would be on one of them (else centred).
+BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, const BackendRect* displays, int count);
 
 // What the window system's key presses asked for, acted on by the pump.
 void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling = false);
 
 // ---------------------------------------------------------------------------------------
-// Screenshots: the front page as an 8-bit picture with its palette.
+// Screenshots: the front page as an 8-bit PNG with its palette.
 
 // $XDG_PICTURES_DIR, else the pictures folder of the desktop's user-dirs.dirs (when it is a
 // folder), else ~/Pictures when it is one, else $HOME, else "" (no place to save to).
@@ -54,11 +66,12 @@ std::string plat_screenshot_dir();
 // The pictures folder that user-dirs.dirs names (XDG_PICTURES_DIR="$HOME/..." or "/..."), with
 // $HOME expanded and nothing else; "" when it names none that can be trusted.
 std::string plat_user_dirs_pictures(const char* text, std::size_t size, const std::string& home);
-// Saves the page on the screen as rogue-zorblets-YYYYmmdd-HHMMSS.bmp (a -2, -3... before the
+// Saves the page on the screen as rogue-zorblets-YYYYmmdd-HHMMSS.png (a -2, -3... before the
 // extension when that name is taken) in the screenshot folder; the path, or "" on failure.
 std::string plat_screenshot_save();
-// An uncompressed 8-bit BMP with a 256-entry palette, bottom row first.
-bool plat_write_bmp8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
+// A new file (never one that exists) holding the picture as a PNG of 8-bit palette indices
+// with its 256-entry palette, so every pixel keeps its exact colour.
+bool plat_write_png8(const char* path, const UCHAR* pixels, int width, int height, int pitch,
                      const PALETTEENTRY* palette);
 
 // ---------------------------------------------------------------------------------------

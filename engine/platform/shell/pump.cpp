@@ -57,8 +57,10 @@ std::uint64_t counts_of_us(std::uint64_t us) { return plat_counter_of_us(us); }
 bool plat_init(const PlatformOptions& options) {
     if (plat_backend_up()) return true;
     if (!plat_start_backend(options)) return false;
-    // The player's settings (the volume) are read once the platform stands.
+    // The player's settings are read once the platform stands, and written as it ends: the
+    // window's place and size are the player's own doing.
     plat_settings_load();
+    plat_set_before_quit([] { plat_settings_save(); });
     return true;
 }
 
@@ -108,6 +110,8 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.focus_gained) plat_input_focus(true);
     plat_input_keys_pressed(events.keys_pressed);
     plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot, events.toggle_scaling);
+    // Remembered at once, as the player's other choices are.
+    if (events.switched_full_screen) plat_settings_save();
     plat_note_expire();
     if (events.close || (events.escape && escape_closes) || plat_hangup_seen()) close_requested();
 }

@@ -21,6 +21,7 @@ PlatformOptions options;
 bool backend_up = false;
 bool forced_headless = false;
 HWND window = nullptr;
+void (*before_quit)() = nullptr;
 
 // Clocks.
 bool virtual_clock = false;
@@ -101,7 +102,11 @@ bool plat_display_available() {
     return backend_up && backend_display_available();
 }
 
+void plat_prefer_windowed() { options.windowed = true; }
+void plat_set_before_quit(void (*call)()) { before_quit = call; }
+
 void plat_quit() {
+    if (before_quit && backend_up) before_quit();
     window = nullptr;
     main_window_handle = nullptr;
     if (backend_up) backend_quit();

@@ -16,6 +16,10 @@ bool plat_backend_up();
 bool plat_backend_ready();
 // The game's window, opened with the default title and size when nobody opened it yet.
 HWND plat_window();
+// The player left the game in a window: a window too from now on, whatever the options said.
+void plat_prefer_windowed();
+// Called by plat_quit while the window still stands (once per start-up), or null.
+void plat_set_before_quit(void (*call)());
 
 // The backend's fine counter against the tick count (milliseconds since start-up).
 std::uint64_t plat_ms_of_counter(std::uint64_t counter);

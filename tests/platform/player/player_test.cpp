@@ -102,6 +102,90 @@ TEST_F(PlayerControls, SettingsAreReadDefensively) {
     EXPECT_EQ(plat_settings_parse(nullptr, 12).volume, PLAT_VOLUME_DEFAULT);
 }
 
+// The window's lines: each read on its own, anything unbelievable passed over.
+TEST(PlayerSettings, TheWindowIsReadDefensivelyAndWrittenBackAlike) {
+    using namespace std::string_view_literals;
+    struct Row {
+        std::string_view text;
+        int fullscreen;  // -1: not given
+        int w, h;        // 0: no size
+        bool placed;
+        int x, y;
+    };
+    const Row rows[] = {
+        {"fullscreen 0\nwindow_size 1000 750\nwindow_place 37 -22\n", 0, 1000, 750, true, 37, -22},
+        {"window_place  -1913\t205\r\nfullscreen 1\n", 1, 0, 0, true, -1913, 205},
+        {"window_size 639 480\nwindow_size 640 479\n", -1, 0, 0, false, 0, 0},            // smaller than the page
+        {"window_size 16385 900\nwindow_size 900 99999999999\n", -1, 0, 0, false, 0, 0},  // absurd
+        {"window_size 800 600 4\nwindow_size 800\nwindow_size 8O0 600\n", -1, 0, 0, false, 0, 0},
+        {"window_place 70000 10\nwindow_place 0x10 3\nfullscreen 0\nfullscreen 2\n", 0, 0, 0, false, 0, 0},
+        {"window_size 720 5\0"
+         "40\nwindow_place 3 4\n"sv,
+         -1, 0, 0, true, 3, 4},                                                       // a NUL damages its line alone
+        {"window_size 800 600\nwindow_size 1024 768\n", -1, 1024, 768, false, 0, 0},  // the last one wins
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const PlatSettings s = plat_settings_parse(r.text.data(), r.text.size());
+        EXPECT_EQ(s.fullscreen_known ? (s.fullscreen ? 1 : 0) : -1, r.fullscreen);
+        EXPECT_EQ(s.window.sized ? s.window.w : 0, r.w);
+        EXPECT_EQ(s.window.sized ? s.window.h : 0, r.h);
+        EXPECT_EQ(s.window.placed, r.placed);
+        if (r.placed) {
+            EXPECT_EQ(std::make_pair(s.window.x, s.window.y), std::make_pair(r.x, r.y));
+        }
+        // Written out and read again, the same settings.
+        const std::string again = plat_settings_format(s);
+        const PlatSettings t = plat_settings_parse(again.data(), again.size());
+        EXPECT_EQ(plat_settings_format(t), again);
+        EXPECT_EQ(t.volume, s.volume);
+        EXPECT_EQ(t.fullscreen_known, s.fullscreen_known);
+        EXPECT_EQ(t.window.sized, s.window.sized);
+        EXPECT_EQ(t.window.placed, s.window.placed);
+    }
+    PlatSettings full;
+    full.volume = 35;
+    full.fullscreen_known = true;
+    full.fullscreen = false;
+    full.window = {true, 1280, 960, true, -7, 31};
+    EXPECT_EQ(plat_settings_format(full),
+              "volume 35\nmuted 0\nscaling integer\nfullscreen 0\nwindow_size 1280 960\nwindow_place -7 31\n");
+}
+
+// Where a remembered window goes on the displays of today.
+TEST(PlayerSettings, ARememberedWindowComesBackOnlyWhereItCanBeSeenAndGrabbed) {
+    // Two side by side: a 1920 x 1050 one and a 1280 x 1024 one to its left, a little lower.
+    const BackendRect two[] = {{0, 0, 1920, 1050}, {-1280, 56, 1280, 1024}};
+    const BackendRect small[] = {{0, 0, 1366, 738}};
+    struct Row {
+        const char* what;
+        BackendWindowPlace remembered;
+        const BackendRect* displays;
+        int count;
+        BackendWindowPlace expected;
+    };
+    const Row rows[] = {
+        {"as it was", {true, 1000, 750, true, 300, 120}, two, 2, {true, 1000, 750, true, 300, 120}},
+        {"on the left display", {true, 960, 720, true, -1100, 90}, two, 2, {true, 960, 720, true, -1100, 90}},
+        {"above the left display's top", {true, 960, 720, true, -1100, 20}, two, 2, {true, 960, 720, false, 0, 0}},
+        {"off to the right", {true, 800, 600, true, 1900, 100}, two, 2, {true, 800, 600, false, 0, 0}},
+        {"title bar just reachable", {true, 800, 600, true, 1792, 1001}, two, 2, {true, 800, 600, true, 1792, 1001}},
+        {"title bar below the bottom", {true, 800, 600, true, 300, 1003}, two, 2, {true, 800, 600, false, 0, 0}},
+        {"a display that is gone", {true, 800, 600, true, 2400, 100}, small, 1, {true, 800, 600, false, 0, 0}},
+        {"too big for today's display", {true, 1600, 1200, true, 10, 10}, small, 1, {false, 0, 0, false, 0, 0}},
+        {"a place but no size", {false, 0, 0, true, 10, 10}, two, 2, {false, 0, 0, false, 0, 0}},
+        {"no display known", {true, 800, 600, true, 10, 10}, two, 0, {false, 0, 0, false, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const BackendWindowPlace p = plat_window_restore(r.remembered, r.displays, r.count);
+        EXPECT_EQ(p.sized, r.expected.sized);
+        EXPECT_EQ(std::make_pair(p.w, p.h), std::make_pair(r.expected.w, r.expected.h));
+        EXPECT_EQ(p.placed, r.expected.placed);
+        EXPECT_EQ(std::make_pair(p.x, p.y), std::make_pair(r.expected.x, r.expected.y));
+    }
+}
+
 TEST_F(PlayerControls, VolumeKeysStepMuteAndAreRememberedBetweenRuns) {
     struct Step {
         int steps;
@@ -241,7 +325,86 @@ void draw_stripes() {
     DD_Unlock_Surface(lpddsprimary, p);
 }
 
-TEST_F(PlayerControls, ScreenshotIsTheShownPageReadBackByTheEnginesLoader) {
+// A PNG of 8-bit palette indices read back with nothing but the file format: every chunk's CRC,
+// the zlib stream's stored blocks and its Adler-32 checked; why says what was wrong.
+struct Png8 {
+    std::uint32_t width = 0, height = 0;
+    std::vector<unsigned char> palette, pixels;
+    std::string why;
+};
+
+std::uint32_t be32(const std::vector<unsigned char>& b, std::size_t at) {
+    return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+std::uint32_t crc32_bitwise(const unsigned char* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+// The zlib stream's stored blocks joined, or why not.
+std::vector<unsigned char> unstore(const std::vector<unsigned char>& z, std::string* why) {
+    std::vector<unsigned char> out;
+    if (z.size() < 6 || (z[0] & 0x0F) != 8 || (z[0] * 256 + z[1]) % 31 != 0) return *why = "zlib header", out;
+    std::size_t at = 2;
+    for (bool last = false; !last;) {
+        if (at + 5 > z.size() || (z[at] & 0x06) != 0) return *why = "not a stored block", out;
+        last = z[at] & 1;
+        const std::size_t n = z[at + 1] | z[at + 2] << 8, inverse = z[at + 3] | z[at + 4] << 8;
+        if ((n ^ 0xFFFF) != inverse || at + 5 + n > z.size()) return *why = "block length", out;
+        out.insert(out.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                   z.begin() + static_cast<std::ptrdiff_t>(at + 5 + n));
+        at += 5 + n;
+    }
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : out) a = (a + c) % 65521, b = (b + a) % 65521;
+    if (at + 4 != z.size() || be32(z, at) != (b << 16 | a)) *why = "Adler-32";
+    return out;
+}
+
+Png8 read_png8(const std::string& path) {
+    const std::string text = read_text(path);
+    const std::vector<unsigned char> f(text.begin(), text.end());
+    Png8 png;
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (f.size() < 8 || !std::equal(signature, signature + 8, f.begin())) return png.why = "signature", png;
+    std::vector<unsigned char> idat;
+    std::string last;
+    for (std::size_t at = 8; at < f.size() && png.why.empty();) {
+        if (at + 12 > f.size() || be32(f, at) > f.size() - at - 12) return png.why = "chunk past the end", png;
+        const std::size_t n = be32(f, at);
+        const std::string type(f.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               f.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const std::vector<unsigned char> body(f.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                                              f.begin() + static_cast<std::ptrdiff_t>(at + 8 + n));
+        if (crc32_bitwise(&f[at + 4], n + 4) != be32(f, at + 8 + n)) png.why = type + " CRC";
+        if (type == "IHDR" && n == 13) {
+            png.width = be32(body, 0);
+            png.height = be32(body, 4);
+            if (body[8] != 8 || body[9] != 3 || body[10] || body[11] || body[12]) png.why = "not 8-bit indexed";
+        }
+        if (type == "PLTE") png.palette = body;
+        if (type == "IDAT") idat.insert(idat.end(), body.begin(), body.end());
+        last = type;
+        at += 12 + n;
+    }
+    if (!png.why.empty()) return png;
+    if (last != "IEND") return png.why = "no IEND at the end", png;
+    const std::vector<unsigned char> rows = unstore(idat, &png.why);
+    if (rows.size() != png.height * (png.width + 1)) return png.why += " rows", png;
+    for (std::size_t y = 0; y < png.height; ++y) {
+        if (rows[y * (png.width + 1)] != 0) return png.why = "a filtered row", png;
+        png.pixels.insert(png.pixels.end(), rows.begin() + static_cast<std::ptrdiff_t>(y * (png.width + 1) + 1),
+                          rows.begin() + static_cast<std::ptrdiff_t>((y + 1) * (png.width + 1)));
+    }
+    return png;
+}
+
+TEST_F(PlayerControls, ScreenshotIsTheShownPageAsAPaletteImage) {
     draw_stripes();
     keys(0, false, true);
     ASSERT_NE(plat_note_text(), nullptr);
@@ -253,39 +416,43 @@ TEST_F(PlayerControls, ScreenshotIsTheShownPageReadBackByTheEnginesLoader) {
     for (const std::string& name : files) {
         SCOPED_TRACE(name);
         EXPECT_EQ(name.rfind("rogue-zorblets-", 0), 0u);
-        EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
-        BITMAP_FILE bmp{};
-        ASSERT_EQ(Load_Bitmap_File(&bmp, (dir_ + "/" + name).c_str()), 1);
-        // Copied out first: the header is packed, and the checks take references.
-        const LONG width = bmp.bitmapinfoheader.biWidth, height = bmp.bitmapinfoheader.biHeight;
-        const int bits = bmp.bitmapinfoheader.biBitCount;
-        EXPECT_EQ(width, 640);
-        EXPECT_EQ(height, 480);
-        EXPECT_EQ(bits, 8);
+        EXPECT_EQ(name.substr(name.size() - 4), ".png");
+        const Png8 png = read_png8(dir_ + "/" + name);
+        ASSERT_EQ(png.why, "");
+        EXPECT_EQ(png.width, 640u);
+        EXPECT_EQ(png.height, 480u);
+        ASSERT_EQ(png.palette.size(), 768u);
         for (int i = 0; i < 256; ++i) {
-            ASSERT_EQ(bmp.palette[i].peRed, i);
-            ASSERT_EQ(bmp.palette[i].peGreen, 255 - i);
-            ASSERT_EQ(bmp.palette[i].peBlue, static_cast<UCHAR>(i * 7));
+            ASSERT_EQ(png.palette[i * 3], i);
+            ASSERT_EQ(png.palette[i * 3 + 1], 255 - i);
+            ASSERT_EQ(png.palette[i * 3 + 2], static_cast<UCHAR>(i * 7));
         }
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) ASSERT_EQ(bmp.buffer[y * 640 + x], (x / 3 + y * 5) % 256) << x << "," << y;
-        Unload_Bitmap_File(&bmp);
+            for (int x = 0; x < 640; ++x) ASSERT_EQ(png.pixels[y * 640 + x], (x / 3 + y * 5) % 256) << x << "," << y;
     }
     EXPECT_NE(second, "");
 }
 
 TEST_F(PlayerControls, ScreenshotNeverOverwritesAndSaysWhenItCannotSave) {
-    const PALETTEENTRY palette[256] = {};
+    PALETTEENTRY palette[256] = {};
+    palette[9] = {200, 100, 50, 0};
     const UCHAR pixels[4 * 3] = {};
-    const std::string path = dir_ + "/taken.bmp";
+    const std::string path = dir_ + "/taken.png";
     std::ofstream(path) << "the player's own file";
-    EXPECT_FALSE(plat_write_bmp8(path.c_str(), pixels, 4, 3, 4, palette));
+    EXPECT_FALSE(plat_write_png8(path.c_str(), pixels, 4, 3, 4, palette));
     EXPECT_EQ(read_text(path), "the player's own file");
-    // An odd width: rows padded to four bytes, still read back.
-    const UCHAR odd[5 * 2] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    const std::string odd_path = dir_ + "/odd.bmp";
-    ASSERT_TRUE(plat_write_bmp8(odd_path.c_str(), odd, 5, 2, 5, palette));
-    EXPECT_EQ(std::filesystem::file_size(odd_path), 14u + 40 + 1024 + 2 * 8);
+    // Rows shorter than the pitch between them: only each row's own pixels are written.
+    const UCHAR odd[7 * 2] = {9, 2, 3, 4, 5, 66, 77, 8, 9, 10, 11, 12, 88, 99};
+    const std::string odd_path = dir_ + "/odd.png";
+    ASSERT_TRUE(plat_write_png8(odd_path.c_str(), odd, 5, 2, 7, palette));
+    const Png8 png = read_png8(odd_path);
+    ASSERT_EQ(png.why, "");
+    EXPECT_EQ(png.width, 5u);
+    EXPECT_EQ(png.height, 2u);
+    EXPECT_EQ(png.pixels, (std::vector<unsigned char>{9, 2, 3, 4, 5, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(std::vector<unsigned char>(png.palette.begin() + 27, png.palette.begin() + 30),
+              (std::vector<unsigned char>{200, 100, 50}));
+    EXPECT_FALSE(plat_write_png8((dir_ + "/narrow.png").c_str(), odd, 5, 2, 4, palette)) << "a pitch under the width";
 
     setenv("XDG_PICTURES_DIR", (dir_ + "/gone").c_str(), 1);
     keys(0, false, true);

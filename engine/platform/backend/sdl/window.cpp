@@ -28,6 +28,13 @@ int mode_height = 0;
 bool mode_set = false;
 bool fullscreen = true;
 bool fill_scaling = false;
+// The window's place when it is a window: as the player left it last time, then as last seen.
+BackendWindowPlace window_place;
+// A window manager puts a window's frame, not its inside, at the place asked until it has
+// framed it; once the frame is known the window is placed again, so that it comes back where
+// it was read from. Without a frame after a while there is nothing to put right.
+bool place_pending = false;
+int place_pumps = 0;
 
 // Window-surface geometry of the last present; a change repaints the black bars.
 SDL_Surface* last_surface = nullptr;
@@ -132,8 +139,39 @@ void enter_window(SDL_Window* w, int width, int height) {
         SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
         k = std::max(1, std::min((usable.w - left - right) / width, (usable.h - top - bottom) / height));
     }
-    SDL_SetWindowSize(w, width * k, height * k);
-    SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    const BackendWindowPlace& p = window_place;
+    SDL_SetWindowSize(w, p.sized ? p.w : width * k, p.sized ? p.h : height * k);
+    if (p.placed) {
+        SDL_SetWindowPosition(w, p.x, p.y);
+    } else {
+        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    place_pending = p.placed;
+    place_pumps = 0;
+}
+
+void settle_window_place() {
+    constexpr int PUMPS_MAX = 200;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top > 0 || left > 0);
+    if (!framed && ++place_pumps < PUMPS_MAX) return;
+    place_pending = false;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    if (!fullscreen && (x != window_place.x || y != window_place.y))
+        SDL_SetWindowPosition(window, window_place.x, window_place.y);
+}
+
+// Takes down where the window is while it is one (not full screen, not minimised), to put it
+// back there after full screen and to remember it for the next run.
+void note_window_place() {
+    if (!window || !mode_set || fullscreen || place_pending) return;
+    if (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_HIDDEN)) return;
+    BackendWindowPlace p;
+    SDL_GetWindowSize(window, &p.w, &p.h);
+    SDL_GetWindowPosition(window, &p.x, &p.y);
+    p.sized = p.placed = true;
+    window_place = p;
 }
 
 // The player's keys for the platform, by physical key so they sit in the same place on every
@@ -307,6 +345,27 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
 
 void backend_hide_cursor() { SDL_ShowCursor(SDL_DISABLE); }
 
+int backend_displays(BackendRect* out, int max) {
+    const int n = std::min(SDL_GetNumVideoDisplays(), max);
+    int found = 0;
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) out[found++] = {r.x, r.y, r.w, r.h};
+    }
+    return found;
+}
+
+void backend_window_prefer(const BackendWindowPlace& place) { window_place = place; }
+
+bool backend_window_state(BackendWindowPlace* place, bool* full) {
+    // A window nobody sees has no place worth remembering.
+    if (!window || !mode_set || headless) return false;
+    note_window_place();
+    *place = window_place;
+    *full = fullscreen;
+    return true;
+}
+
 void backend_set_fill(bool fill) {
     if (fill == fill_scaling) return;
     fill_scaling = fill;
@@ -328,7 +387,8 @@ void backend_pump_events(BackendEvents* events) {
         }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
             !event.key.repeat && window && mode_set) {
-            // Alt+Enter: between desktop full screen and a window at the largest integer scale.
+            // Alt+Enter: between desktop full screen and the window as it was.
+            note_window_place();
             fullscreen = !fullscreen;
             if (fullscreen) {
                 enter_full_screen(window);
@@ -338,6 +398,7 @@ void backend_pump_events(BackendEvents* events) {
             }
             last_surface = nullptr;
             events->repaint = true;
+            events->switched_full_screen = true;
         } else if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -357,6 +418,7 @@ void backend_pump_events(BackendEvents* events) {
             }
         }
     }
+    if (place_pending && window) settle_window_place();
 }
 
 // ---------------------------------------------------------------------------------------

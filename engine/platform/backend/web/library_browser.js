@@ -215,13 +215,13 @@ mergeInto(LibraryManager.library, {
       }
       var names = [];
       try {
-        names = FS.readdir(Web.screenshotDir).filter(function(n) { return /\.bmp$/.test(n); });
+        names = FS.readdir(Web.screenshotDir).filter(function(n) { return /\.png$/.test(n); });
       } catch (e) {
         return;
       }
       names.forEach(function(name) {
         var path = Web.screenshotDir + name;
-        var blob = new Blob([FS.readFile(path)], {type: 'image/bmp'});
+        var blob = new Blob([FS.readFile(path)], {type: 'image/png'});
         FS.unlink(path);
         var link = document.createElement('a');
         link.href = URL.createObjectURL(blob);

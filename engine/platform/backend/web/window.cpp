@@ -51,6 +51,10 @@ void backend_window_set_icon(const unsigned char* rgba, int w, int h) {
 // The page places and scales the canvas itself, full screen included.
 bool backend_window_set_mode(int, int, bool) { return true; }
 int backend_refresh_rate() { return 60; }
+// The page's canvas has no place or size of its own to remember.
+int backend_displays(BackendRect*, int) { return 0; }
+void backend_window_prefer(const BackendWindowPlace&) {}
+bool backend_window_state(BackendWindowPlace*, bool*) { return false; }
 
 // The rows that differ from the page shown last, as [*first, *last); all of them when its size
 // or colours changed. Remembers this page as the one shown.
