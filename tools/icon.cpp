@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/platform/util/bytes.h"
 #include "engine/platform/util/png.h"
 #include "tools/assets.h"
 
@@ -62,15 +63,10 @@ std::string svg_file(const Picture& pic) {
 }
 Bytes ico_file(const Picture& pic) {
     constexpr int COUNT = std::size(ICON_SCALES);
-    auto put16 = [](Bytes& out, unsigned v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
-    auto put32 = [&](Bytes& out, uint32_t v) {
-        put16(out, v & 0xFFFF);
-        put16(out, v >> 16);
-    };
     Bytes out;
-    put16(out, 0);  // reserved
-    put16(out, 1);  // an icon, not a cursor
-    put16(out, COUNT);
+    append_le16(out, 0);  // reserved
+    append_le16(out, 1);  // an icon, not a cursor
+    append_le16(out, COUNT);
     Bytes images;
     uint32_t offset = 6 + 16 * COUNT;
     for (int scale : ICON_SCALES) {
@@ -79,12 +75,12 @@ Bytes ico_file(const Picture& pic) {
         // A side of 256 is written as 0: the field is one byte.
         out.push_back(static_cast<uint8_t>(width >= 256 ? 0 : width));
         out.push_back(static_cast<uint8_t>(height >= 256 ? 0 : height));
-        out.push_back(0);  // no palette
-        out.push_back(0);  // reserved
-        put16(out, 1);     // colour planes
-        put16(out, 32);    // bits a pixel
-        put32(out, static_cast<uint32_t>(png.size()));
-        put32(out, offset);
+        out.push_back(0);      // no palette
+        out.push_back(0);      // reserved
+        append_le16(out, 1);   // colour planes
+        append_le16(out, 32);  // bits a pixel
+        append_le32(out, static_cast<uint32_t>(png.size()));
+        append_le32(out, offset);
         offset += static_cast<uint32_t>(png.size());
         images.insert(images.end(), png.begin(), png.end());
     }
