@@ -2,6 +2,7 @@
 // read passes through, which keep reads while recording and give recorded ones back while
 // replaying.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -22,6 +23,10 @@ unsigned sessions_started = 0;
 std::size_t run_index[DEMO_STREAMS];
 std::uint32_t run_used[DEMO_STREAMS];
 bool exhausted = false;
+// The seconds of the calendar run last given back, by its index: a blocking screen reads
+// the calendar at every poll, thousands of times within one run.
+std::size_t calendar_run = SIZE_MAX;
+long calendar_seconds = 0;
 void (*end_handler)() = nullptr;
 
 bool fail(std::string* error, const std::string& why) {
@@ -87,6 +92,7 @@ void demo_session_reset(const DemoSnapshotSizes& sizes) {
     first_tick_seen = false;
     tick_offset = 0;
     exhausted = false;
+    calendar_run = SIZE_MAX;
     for (int s = 0; s < DEMO_STREAMS; ++s) {
         run_index[s] = 0;
         run_used[s] = 0;
@@ -154,9 +160,13 @@ long plat_demo_calendar(long seconds) {
         ran_out();
         return 0;
     }
-    UCHAR value[8];
-    expand(DEMO_CALENDAR, *run, value);
-    return static_cast<long>(static_cast<std::int64_t>(le64(value, 0)));
+    if (run_index[DEMO_CALENDAR] != calendar_run) {
+        UCHAR value[8];
+        expand(DEMO_CALENDAR, *run, value);
+        calendar_seconds = static_cast<long>(static_cast<std::int64_t>(le64(value, 0)));
+        calendar_run = run_index[DEMO_CALENDAR];
+    }
+    return calendar_seconds;
 }
 
 DWORD plat_demo_ticks(DWORD ticks) {
