@@ -284,19 +284,36 @@ inline void blend8(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
     _mm_storel_epi64(d, blend(key, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), _mm_loadl_epi64(d)));
 }
 
-void keyed_row(const KeyTest& key, UCHAR* dest, const UCHAR* src, long n) {
+inline void blend4(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+    int c, d;
+    std::memcpy(&c, src, 4);
+    std::memcpy(&d, dest, 4);
+    const int out = _mm_cvtsi128_si32(blend(key, _mm_cvtsi32_si128(c), _mm_cvtsi32_si128(d)));
+    std::memcpy(dest, &out, 4);
+}
+
+// Every row by the widest blocks the width takes, chosen once for all the rows: the sprites
+// are drawn a pixel narrower than their frames (31, 15 and 7 pixels), so the narrow ones
+// would otherwise go a pixel at a time.
+void keyed_rows(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long n, long rows) {
     if (n >= 16) {
-        long i = 0;
-        for (; i + 16 <= n; i += 16) blend16(key, dest + i, src + i);
-        if (i < n) blend16(key, dest + n - 16, src + n - 16);
-    } else if (n >= 8) {
-        blend8(key, dest, src);
-        blend8(key, dest + n - 8, src + n - 8);
-    } else {
-        for (long i = 0; i < n; ++i) {
-            const UCHAR c = src[i];
-            if (c < key.lo || c > key.hi) dest[i] = c;
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            long i = 0;
+            for (; i + 16 <= n; i += 16) blend16(key, dest + i, src + i);
+            if (i < n) blend16(key, dest + n - 16, src + n - 16);
         }
+    } else if (n >= 8) {
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            blend8(key, dest, src);
+            blend8(key, dest + n - 8, src + n - 8);
+        }
+    } else if (n >= 4) {
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            blend4(key, dest, src);
+            blend4(key, dest + n - 4, src + n - 4);
+        }
+    } else {
+        plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, n, rows, key.lo, key.hi);
     }
 }
 
@@ -342,7 +359,7 @@ void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pi
 #if KEYED_COPY_AVX2
     if (width >= 32 && has_avx2()) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
 #endif
-    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) keyed_row(key, dest, src, width);
+    keyed_rows(key, dest, dest_pitch, src, src_pitch, width, rows);
 #else
     plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
 #endif
