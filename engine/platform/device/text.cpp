@@ -68,48 +68,65 @@ UCHAR nearest_index_cached(const DDPalette& pal, DWORD rgb) {
 
 }  // namespace
 
+namespace {
+
+// A glyph wholly on the surface: the ink of each of its rows from first_row on written as
+// one 8-byte word, row first_row at at. True when a pixel changed.
+bool whole_glyph(const plat_font::Glyph& g, UCHAR* at, long pitch, int first_row, int end_row, std::uint64_t ink) {
+    bool changed = false;
+    for (int row = first_row; row < end_row; ++row, at += pitch) {
+        const std::uint8_t bits = g.rows[row];
+        if (!bits) continue;
+        const std::uint64_t mask = INK_BYTES[bits];
+        std::uint64_t old;
+        std::memcpy(&old, at, 8);
+        const std::uint64_t now = (old & ~mask) | (ink & mask);
+        if (now != old) {
+            std::memcpy(at, &now, 8);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
 bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
     if (!dc || !dc->surface || !text) return false;
     if (!*text) return true;
     DDSurface& target = *dc->surface;
     const UCHAR index = nearest_index_cached(*plat_palette_for(&target), dc->text_rgb);
     // Only the rows of the cell that are on the surface; wide arithmetic, as x and y may be
-    // anywhere.
+    // anywhere. The surface's fields are read once: the pixel writes could alias them.
     const long long top = y;
     const int first_row = static_cast<int>(std::clamp<long long>(-top, 0, plat_font::CELL_HEIGHT));
     const int end_row = static_cast<int>(std::clamp<long long>(target.height - top, 0, plat_font::CELL_HEIGHT));
     const std::uint64_t ink = index * 0x0101010101010101ull;
+    UCHAR* const pixels = target.pixels.get();
+    const long pitch = target.pitch, width = target.width;
+    bool changed = false;
     long long left = x;
-    for (const char* c = text; *c && left < target.width; ++c) {
+    for (const char* c = text; *c && left < width; ++c) {
         const plat_font::Glyph& g = plat_font::glyph(static_cast<unsigned char>(*c));
-        if (std::endian::native == std::endian::little && left >= 0 && left + 8 <= target.pitch &&
-            left + plat_font::GLYPH_WIDTH <= target.width) {
-            // The whole glyph on the surface: each row's ink written as one 8-byte word.
-            for (int row = first_row; row < end_row; ++row) {
-                if (!g.rows[row]) continue;
-                UCHAR* at = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch + left;
-                const std::uint64_t mask = INK_BYTES[g.rows[row]];
-                std::uint64_t old;
-                std::memcpy(&old, at, 8);
-                const std::uint64_t now = (old & ~mask) | (ink & mask);
-                if (now != old) {
-                    std::memcpy(at, &now, 8);
-                    dc->changed = true;
-                }
-            }
+        if (first_row >= end_row) {
+            // The text lies above or below the surface.
+        } else if (std::endian::native == std::endian::little && left >= 0 && left + 8 <= pitch &&
+                   left + plat_font::GLYPH_WIDTH <= width) {
+            changed |= whole_glyph(g, pixels + (top + first_row) * pitch + left, pitch, first_row, end_row, ink);
         } else if (left + plat_font::GLYPH_WIDTH > 0) {
             for (int row = first_row; row < end_row; ++row) {
-                UCHAR* line = target.pixels.get() + static_cast<size_t>(top + row) * target.pitch;
+                UCHAR* line = pixels + static_cast<size_t>(top + row) * pitch;
                 for (unsigned b = g.rows[row]; b; b &= b - 1) {  // the ink pixels only
                     const long long tx = left + std::countr_zero(b);
-                    if (tx >= 0 && tx < target.width && line[tx] != index) {
+                    if (tx >= 0 && tx < width && line[tx] != index) {
                         line[tx] = index;
-                        dc->changed = true;
+                        changed = true;
                     }
                 }
             }
         }
         left += g.advance;
     }
+    if (changed) dc->changed = true;
     return true;
 }
