@@ -2,15 +2,22 @@
 // at their top-left corners.
 #include "engine/sprites/sprites.h"
 
+namespace {
+
+// Whether two spans, each a start and a half-length, overlap about their centres. Wide, so
+// that no sum or difference of int coordinates overflows.
+inline bool near_on_axis(long long at1, long long half1, long long at2, long long half2) {
+    const long long apart = (at2 + half2) - (at1 + half1), reach = half1 + half2;
+    return apart < reach && -apart < reach;
+}
+
+inline long long half_box(int size) { return (size >> 1) - (size >> 3); }
+
+}  // namespace
+
 int Collision_Test(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2) {
-    // Wide enough that no sum or difference of int coordinates overflows.
-    const long long hw1 = (w1 >> 1) - (w1 >> 3), hh1 = (h1 >> 1) - (h1 >> 3);
-    const long long hw2 = (w2 >> 1) - (w2 >> 3), hh2 = (h2 >> 1) - (h2 >> 3);
-    const long long cx1 = x1 + hw1, cy1 = y1 + hh1;
-    const long long cx2 = x2 + hw2, cy2 = y2 + hh2;
-    const long long dx = cx2 > cx1 ? cx2 - cx1 : cx1 - cx2;
-    const long long dy = cy2 > cy1 ? cy2 - cy1 : cy1 - cy2;
-    return (dx < hw1 + hw2 && dy < hh1 + hh2) ? 1 : 0;
+    // Most pairs the game tests are apart across: the second axis is rarely needed.
+    return near_on_axis(x1, half_box(w1), x2, half_box(w2)) && near_on_axis(y1, half_box(h1), y2, half_box(h2)) ? 1 : 0;
 }
 
 int Collision_BOBS(BOB_PTR bob1, BOB_PTR bob2) {
