@@ -268,23 +268,23 @@ struct KeyTest {
     UCHAR lo, hi;
 };
 
-inline __m128i blend(const KeyTest& key, __m128i c, __m128i d) {
+[[gnu::always_inline]] inline __m128i blend(const KeyTest& key, __m128i c, __m128i d) {
     const __m128i shifted = _mm_sub_epi8(c, key.low);
     const __m128i keyed = _mm_cmpeq_epi8(_mm_min_epu8(shifted, key.span), shifted);
     return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, c));
 }
 
-inline void blend16(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+[[gnu::always_inline]] inline void blend16(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
     auto* d = reinterpret_cast<__m128i*>(dest);
     _mm_storeu_si128(d, blend(key, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), _mm_loadu_si128(d)));
 }
 
-inline void blend8(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+[[gnu::always_inline]] inline void blend8(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
     auto* d = reinterpret_cast<__m128i*>(dest);
     _mm_storel_epi64(d, blend(key, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), _mm_loadl_epi64(d)));
 }
 
-inline void blend4(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+[[gnu::always_inline]] inline void blend4(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
     int c, d;
     std::memcpy(&c, src, 4);
     std::memcpy(&d, dest, 4);
@@ -295,12 +295,18 @@ inline void blend4(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
 // Every row by the widest blocks the width takes, chosen once for all the rows: the sprites
 // are drawn a pixel narrower than their frames (31, 15 and 7 pixels), so the narrow ones
 // would otherwise go a pixel at a time.
-void keyed_rows(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long n, long rows) {
-    if (n >= 16) {
+[[gnu::always_inline]] inline void keyed_rows(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src,
+                                              long src_pitch, long n, long rows) {
+    if (n >= 32) {
         for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
             long i = 0;
             for (; i + 16 <= n; i += 16) blend16(key, dest + i, src + i);
             if (i < n) blend16(key, dest + n - 16, src + n - 16);
+        }
+    } else if (n >= 16) {
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            blend16(key, dest, src);
+            blend16(key, dest + n - 16, src + n - 16);
         }
     } else if (n >= 8) {
         for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
@@ -337,6 +343,13 @@ void keyed_rows(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* s
     }
 }
 
+// Narrower rows by the same 16-, 8- and 4-pixel blocks, in AVX2's encoding: three operands
+// and folded loads spare the copies between registers.
+[[gnu::target("avx2")]] void keyed_rows_avx2(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src,
+                                             long src_pitch, long n, long rows) {
+    keyed_rows(key, dest, dest_pitch, src, src_pitch, n, rows);
+}
+
 bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
@@ -357,7 +370,10 @@ void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pi
     }
     const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
 #if KEYED_COPY_AVX2
-    if (width >= 32 && has_avx2()) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
+    if (has_avx2()) {
+        if (width >= 32) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
+        return keyed_rows_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
+    }
 #endif
     keyed_rows(key, dest, dest_pitch, src, src_pitch, width, rows);
 #else
