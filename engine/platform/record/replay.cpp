@@ -34,14 +34,14 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
-// The snapshot a run gives back.
-void expand(int stream, const DemoRun& run, UCHAR* snapshot) {
+// The snapshot a run gives back, bytes long (the stream's snapshot size).
+void expand(int stream, const DemoRun& run, UCHAR* snapshot, std::size_t bytes) {
     const UCHAR* value = demo_session.demo.values[stream].data() + run.offset;
     if (stream == DEMO_KEYBOARD) {
-        std::memset(snapshot, 0, demo_value_bytes(demo_session.sizes, stream));
+        std::memset(snapshot, 0, bytes);
         for (std::size_t i = 0; i + 1 < run.bytes; i += 2) snapshot[value[i]] = value[i + 1];
     } else {
-        std::memcpy(snapshot, value, demo_value_bytes(demo_session.sizes, stream));
+        std::memcpy(snapshot, value, bytes);
     }
 }
 
@@ -142,7 +142,7 @@ void plat_demo_input(DemoStream stream, void* snapshot, std::size_t bytes, int* 
         ran_out();
         return;
     }
-    expand(stream, *run, static_cast<UCHAR*>(snapshot));
+    expand(stream, *run, static_cast<UCHAR*>(snapshot), bytes);  // the stream's size, as checked above
     *result = run->result;
 }
 
@@ -162,7 +162,7 @@ long plat_demo_calendar(long seconds) {
     }
     if (run_index[DEMO_CALENDAR] != calendar_run) {
         UCHAR value[8];
-        expand(DEMO_CALENDAR, *run, value);
+        expand(DEMO_CALENDAR, *run, value, sizeof value);
         calendar_seconds = static_cast<long>(static_cast<std::int64_t>(le64(value, 0)));
         calendar_run = run_index[DEMO_CALENDAR];
     }
