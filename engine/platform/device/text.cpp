@@ -40,14 +40,15 @@ constexpr std::array<std::uint64_t, 256> ink_bytes() {
 }
 constexpr std::array<std::uint64_t, 256> INK_BYTES = ink_bytes();
 
-// The game writes its few text colours over and over under one palette: the answers are
-// kept with the palette they came from, and found again at the cost of comparing it.
+// The game writes its text colours over and over under one palette (the flickering banners
+// some two hundred of them): the answers are kept with the palette they came from, one slot
+// for each colour's hash, and found again at the cost of comparing the palette.
 struct NearestCache {
     DDPalette palette{};
     bool valid = false;
-    int count = 0;
-    DWORD rgb[8] = {};
-    UCHAR index[8] = {};
+    std::array<bool, 256> used{};
+    std::array<DWORD, 256> rgb{};
+    std::array<UCHAR, 256> index{};
 };
 
 UCHAR nearest_index_cached(const DDPalette& pal, DWORD rgb) {
@@ -55,20 +56,16 @@ UCHAR nearest_index_cached(const DDPalette& pal, DWORD rgb) {
     if (!cache.valid || std::memcmp(&cache.palette, &pal, sizeof pal) != 0) {
         cache.palette = pal;
         cache.valid = true;
-        cache.count = 0;
+        cache.used.fill(false);
     }
-    for (int i = 0; i < cache.count; ++i)
-        if (cache.rgb[i] == rgb) return cache.index[i];
+    const std::size_t slot = (rgb * 2654435761u) >> 24 & 0xFF;
+    if (cache.used[slot] && cache.rgb[slot] == rgb) return cache.index[slot];
     const UCHAR index = nearest_index(pal, rgb);
-    const int slot = cache.count < 8 ? cache.count++ : static_cast<int>(rgb % 8);
+    cache.used[slot] = true;
     cache.rgb[slot] = rgb;
     cache.index[slot] = index;
     return index;
 }
-
-}  // namespace
-
-namespace {
 
 // A glyph wholly on the surface: the ink of each of its rows from first_row on written as
 // one 8-byte word, row first_row at at. True when a pixel changed.
