@@ -46,15 +46,22 @@ void expand(int stream, const DemoRun& run, UCHAR* snapshot, std::size_t bytes) 
 }
 
 // The next recorded read of a stream, or null once the stream has run out.
-const DemoRun* next_run(DemoStream stream) {
-    auto& runs = demo_session.demo.streams[stream];
-    while (run_index[stream] < runs.size() && run_used[stream] >= runs[run_index[stream]].count) {
-        ++run_index[stream];
-        run_used[stream] = 0;
+inline const DemoRun* next_run(DemoStream stream) {
+    const auto& runs = demo_session.demo.streams[stream];
+    std::size_t& at = run_index[stream];
+    std::uint32_t& used = run_used[stream];
+    // Within a run, as nearly every read of a busy-polling screen is.
+    if (at < runs.size() && used < runs[at].count) {
+        ++used;
+        return &runs[at];
     }
-    if (run_index[stream] >= runs.size()) return nullptr;
-    ++run_used[stream];
-    return &runs[run_index[stream]];
+    while (at < runs.size() && used >= runs[at].count) {
+        ++at;
+        used = 0;
+    }
+    if (at >= runs.size()) return nullptr;
+    ++used;
+    return &runs[at];
 }
 
 void ran_out() {
