@@ -68,7 +68,8 @@ void plat_set_escape_closes(bool on);
 // How long the caller may give the processor away:
 //   busy  not at all: the loop has work to do between passes (a flip, a dissolve);
 //   poll  a loop polling with no deadline (the blocking screens' keyboard): back-to-back
-//         polls are spaced a millisecond apart, asleep in between;
+//         polls keep to a schedule 1/60 s apart (in a replay at normal speed, as far apart
+//         as the recording's were), asleep in between but for a changed screen's refresh;
 //   plat_wait_until: until the tick count reads deadline, asleep while more than a fraction
 //         of a millisecond is left, so the wait still ends on the millisecond it would
 //         spinning.

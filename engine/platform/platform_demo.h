@@ -1,13 +1,14 @@
 // Recorded games. The game is a pure function of its pseudo-random seed (the first tick
 // count it reads), the input snapshots it reads and the calendar seconds it reads; the
 // recorder keeps all three, and a replay gives them back in the same order, so the same
-// frames follow. A recording file: an 8-byte magic, a version, the first tick count, then
-// segments, each written as the game goes: one list per kind of read (keyboard, mouse,
-// joystick, calendar) of runs of identical reads, so the blocking screens' thousands of
-// polls a second cost a few bytes. A replay takes each kind's runs from every segment in
-// turn. A segment holds at most DEMO_SEGMENT_READS reads, four times what the busiest
-// screen reads between two writes (a keyboard poll and a calendar read each millisecond for
-// two seconds), so a replay's work is bounded by its file's length, as a game's would be.
+// frames follow. A recording file: an 8-byte magic, a version, the first tick count, how far
+// apart the blocking screens' keyboard polls were, then segments, each written as the game
+// goes: one list per kind of read (keyboard, mouse, joystick, calendar) of runs of identical
+// reads, so the blocking screens' polls cost a few bytes. A replay takes each kind's runs
+// from every segment in turn. A segment holds at most DEMO_SEGMENT_READS reads, four times
+// what the busiest screen reads between two writes (a keyboard poll and a calendar read each
+// millisecond for two seconds, as the screens polled once), so a replay's work is bounded by
+// its file's length, as a game's would be.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,15 @@ bool plat_demo_finish(std::string* why = nullptr);
 // A write that fails while the game goes on is reported at once through this (by default
 // to the standard error), with the system's reason; the game then goes on unrecorded.
 void plat_demo_set_report_handler(void (*report)(const char* message));
+
+// How far apart, in microseconds, the blocking screens' keyboard polls are kept live (0: not
+// spaced, on an unpaced clock or with spinning waits): the shell tells the recorder, which
+// writes it in the header of each recording it starts.
+void plat_demo_set_poll_spacing(std::uint32_t us);
+// The replay under way's spacing of a blocking screen's polls, which a replay at normal speed
+// keeps so its screens last as long as they did: the header's, or judged from the recorded
+// calendar (demo_calendar_poll_spacing) when the header does not say; 0: not spaced.
+std::uint32_t plat_demo_poll_spacing_us();
 
 // Called when a replay runs out of recorded reads: the run ends there.
 void plat_demo_set_end_handler(void (*handler)());

@@ -435,6 +435,20 @@ const RecordingCase recording_cases[] = {
      "a recording in an older format"},
     {"unknown_version", [](const fs::path& d) { return file_of(d, recording_header(7)); },
      "a recording of an unknown version"},
+    {"polls_further_apart_than_recorded",
+     [](const fs::path& d) {
+         Bytes b = recording_header(3);
+         put32(b, 2500000);  // microseconds between two polls
+         return file_of(d, b);
+     },
+     "a recording whose keyboard polls are further apart than any recorder keeps them"},
+    {"spacing_cut_short",
+     [](const fs::path& d) {
+         Bytes b = recording_header(3);
+         b.push_back(0x10);
+         return file_of(d, b);
+     },
+     "too short to be a recording"},
     {"truncated",
      [](const fs::path& d) {
          Bytes b = read_bytes(demo_path("demo.zdemo"));

@@ -4,14 +4,18 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <span>
 
 #include "engine/platform/util/bytes.h"
 
 namespace {
 
 constexpr char MAGIC[8] = {'Z', 'O', 'R', 'B', 'D', 'E', 'M', 'O'};
-constexpr std::uint32_t VERSION = 2;
-static_assert(DEMO_HEADER_BYTES == sizeof MAGIC + 8);
+// Version 3 added the poll spacing to the header; version 2 is read still, without it.
+constexpr std::uint32_t VERSION = 3;
+constexpr std::uint32_t OLDEST_VERSION = 2;
+constexpr std::size_t VERSION_2_HEADER_BYTES = sizeof MAGIC + 8;
+static_assert(DEMO_HEADER_BYTES == VERSION_2_HEADER_BYTES + 4);
 
 // The calendar's values: a little-endian 64-bit count of seconds.
 constexpr std::size_t CALENDAR_BYTES = 8;
@@ -143,10 +147,11 @@ std::size_t demo_held_keys(const UCHAR* keys, std::size_t size, UCHAR* pairs) {
     return n;
 }
 
-void demo_put_header(std::vector<UCHAR>& out, DWORD first_tick) {
+void demo_put_header(std::vector<UCHAR>& out, DWORD first_tick, std::uint32_t poll_spacing_us) {
     out.insert(out.end(), MAGIC, MAGIC + sizeof MAGIC);
     append_le32(out, VERSION);
     append_le32(out, first_tick);
+    append_le32(out, poll_spacing_us);
 }
 
 // A run is split where a segment fills.
@@ -185,19 +190,25 @@ void demo_put_segments(std::vector<UCHAR>& out, const DemoFile& file) {
     }
 }
 
-bool demo_check_header(const UCHAR* data, std::size_t size, std::string* error) {
-    if (size < DEMO_HEADER_BYTES) return fail(error, "too short to be a recording");
+bool demo_check_header(const UCHAR* data, std::size_t size, std::string* error, std::size_t* bytes) {
+    if (size < VERSION_2_HEADER_BYTES) return fail(error, "too short to be a recording");
     if (std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return fail(error, "not a Rogue Zorblets recording");
-    Reader in{data + sizeof MAGIC, data + DEMO_HEADER_BYTES};
-    const std::uint32_t version = in.u32();
-    if (version < VERSION) return fail(error, "a recording in an older format, which this version cannot replay");
-    if (version != VERSION) return fail(error, "a recording of an unknown version");
+    const std::span<const UCHAR> header{data, std::min(size, DEMO_HEADER_BYTES)};
+    const std::uint32_t version = le32(header, sizeof MAGIC);
+    if (version < OLDEST_VERSION)
+        return fail(error, "a recording in an older format, which this version cannot replay");
+    if (version > VERSION) return fail(error, "a recording of an unknown version");
+    const std::size_t length = version == OLDEST_VERSION ? VERSION_2_HEADER_BYTES : DEMO_HEADER_BYTES;
+    if (size < length) return fail(error, "too short to be a recording");
+    if (version > OLDEST_VERSION && le32(header, VERSION_2_HEADER_BYTES) > DEMO_MAX_POLL_SPACING_US)
+        return fail(error, "a recording whose keyboard polls are further apart than any recorder keeps them");
+    if (bytes) *bytes = length;
     return true;
 }
 
 std::vector<UCHAR> plat_demo_serialize(const DemoFile& file) {
     std::vector<UCHAR> out;
-    demo_put_header(out, file.first_tick);
+    demo_put_header(out, file.first_tick, file.poll_spacing_us);
     demo_put_segments(out, file);
     return out;
 }
@@ -206,7 +217,8 @@ bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSize
                      std::string* error) {
     if (!demo_sizes_fit(snapshot_sizes, error)) return false;
     if (!data) return fail(error, "too short to be a recording");
-    if (!demo_check_header(data, size, error)) return false;
+    std::size_t header_bytes = 0;
+    if (!demo_check_header(data, size, error, &header_bytes)) return false;
     try {
         // Twice: first checked and counted, then read into memory taken once at its exact
         // size, so that memory stays a small multiple of the file whatever its segments.
@@ -221,6 +233,7 @@ bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSize
             }
             Reader in{data + sizeof MAGIC + 4, data + size};
             file.first_tick = in.u32();
+            if (header_bytes > VERSION_2_HEADER_BYTES) file.poll_spacing_us = in.u32();
             while (in.left() > 0) {
                 std::uint64_t reads = 0;
                 for (int s = 0; s < DEMO_STREAMS; ++s)
@@ -233,4 +246,39 @@ bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSize
     } catch (const std::exception&) {
         return fail(error, "not enough memory to hold the recording");
     }
+}
+
+std::uint32_t demo_calendar_poll_spacing(const DemoFile& file) {
+    // The reads of one second, runs of the same second joined (a segment's end splits a run).
+    struct Span {
+        std::uint64_t second;
+        std::uint64_t reads;
+    };
+    Span window[3] = {};  // the last three spans, oldest first
+    std::uint64_t spans = 0, whole_seconds = 0, whole_reads = 0, longest = 0;
+    auto add = [&](const Span& span) {
+        longest = std::max(longest, span.reads);
+        window[0] = window[1];
+        window[1] = window[2];
+        window[2] = span;
+        // Read all through: the calendar was read in the second before it and the one after.
+        if (++spans >= 3 && window[0].second == window[1].second - 1 && window[2].second == window[1].second + 1) {
+            ++whole_seconds;
+            whole_reads += window[1].reads;
+        }
+    };
+    Span open{0, 0};
+    for (const DemoRun& run : file.streams[DEMO_CALENDAR]) {
+        const std::uint64_t second = le64({file.values[DEMO_CALENDAR].data() + run.offset, run.bytes}, 0);
+        if (open.reads > 0 && second == open.second) {
+            open.reads += run.count;
+            continue;
+        }
+        if (open.reads > 0) add(open);
+        open = {second, run.count};
+    }
+    if (open.reads > 0) add(open);
+    if (whole_seconds > 0) return static_cast<std::uint32_t>(1000000 * whole_seconds / whole_reads);
+    if (longest == 0) return 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(1000, 1000000 / longest));
 }

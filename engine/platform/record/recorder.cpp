@@ -35,6 +35,9 @@ namespace {
 constexpr auto FLUSH_INTERVAL = std::chrono::seconds(2);
 constexpr unsigned READS_PER_CLOCK_LOOK = 16;
 
+// How far apart the shell keeps a blocking screen's polls, for the header.
+std::uint32_t live_poll_spacing_us = 0;
+
 void report_to_stderr(const char* message) { std::fprintf(stderr, "%s\n", message); }
 void (*report)(const char* message) = report_to_stderr;
 
@@ -83,7 +86,7 @@ void stop_recording(const std::string& reason) {
 // durable: from then on the new file replays, if only to its start.
 void write_header() {
     std::vector<UCHAR> out;
-    demo_put_header(out, demo_session.demo.first_tick);
+    demo_put_header(out, demo_session.demo.first_tick, live_poll_spacing_us);
     const bool written = rec.device ? recording_write_all(rec.fd, out.data(), out.size())
                                     : recording_publish(rec.temp_path, &rec.fd, out.data(), out.size());
     if (!written) {
@@ -132,6 +135,8 @@ void flush_recording() {
 }
 
 }  // namespace
+
+void plat_demo_set_poll_spacing(std::uint32_t us) { live_poll_spacing_us = us; }
 
 void demo_record_header() {
     if (demo_session.mode == DemoMode::record && !rec.header_written) write_header();

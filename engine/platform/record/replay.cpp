@@ -81,11 +81,11 @@ bool read_recording(const char* path, std::vector<UCHAR>* bytes, std::string* er
     const std::size_t got = std::fread(header, 1, std::min<std::size_t>(DEMO_HEADER_BYTES, length), fp);
     bool ok = demo_check_header(header, got, error);
     if (ok) {
+        // The longest header was asked for: a shorter one's segments begin among these bytes.
         bytes->resize(static_cast<std::size_t>(length));
-        std::memcpy(bytes->data(), header, DEMO_HEADER_BYTES);
-        const std::size_t rest = bytes->size() - DEMO_HEADER_BYTES;
-        ok = std::fread(bytes->data() + DEMO_HEADER_BYTES, 1, rest, fp) == rest ||
-             fail(error, "the file shrank while it was read");
+        std::memcpy(bytes->data(), header, got);
+        const std::size_t rest = bytes->size() - got;
+        ok = std::fread(bytes->data() + got, 1, rest, fp) == rest || fail(error, "the file shrank while it was read");
     }
     std::fclose(fp);
     return ok;
@@ -96,6 +96,7 @@ bool read_recording(const char* path, std::vector<UCHAR>* bytes, std::string* er
 void demo_session_reset(const DemoSnapshotSizes& sizes) {
     demo_session.demo = DemoFile{};
     demo_session.sizes = sizes;
+    demo_session.poll_spacing_us = 0;
     first_tick_seen = false;
     tick_offset = 0;
     exhausted = false;
@@ -117,6 +118,8 @@ bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& sn
         if (!plat_demo_parse(bytes.data(), bytes.size(), snapshot_sizes, &file, error)) return false;
         bytes = std::vector<UCHAR>();
         demo_session_reset(snapshot_sizes);
+        // A recording that does not say how far apart its polls were says it by its calendar.
+        demo_session.poll_spacing_us = file.poll_spacing_us ? file.poll_spacing_us : demo_calendar_poll_spacing(file);
         demo_session.demo = std::move(file);
         demo_session.mode = timedemo ? DemoMode::timedemo : DemoMode::play;
         return true;
@@ -126,6 +129,8 @@ bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& sn
 }
 
 DemoMode plat_demo_mode() { return demo_session.mode; }
+
+std::uint32_t plat_demo_poll_spacing_us() { return demo_session.poll_spacing_us; }
 
 void plat_demo_set_end_handler(void (*handler)()) { end_handler = handler; }
 

@@ -9,6 +9,8 @@ struct DemoSession {
     DemoSnapshotSizes sizes{};  // of the recording or replay under way
     // Replaying: the whole recording. Recording: the reads since the last write.
     DemoFile demo;
+    // Replaying: how far apart a blocking screen's polls are kept at normal speed.
+    std::uint32_t poll_spacing_us = 0;
 };
 extern DemoSession demo_session;
 

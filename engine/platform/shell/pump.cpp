@@ -27,10 +27,22 @@ bool escape_closes = false;
 
 // Never a tick count: the first pump always runs, even in the millisecond of start-up.
 std::uint64_t last_pump_ms = ~std::uint64_t{0};
-std::uint64_t last_poll = PLAT_NEVER;  // fine counter
+// When the next blocking-screen poll is due, on the poll clock: the polls keep to a schedule,
+// so a sleep that ends late does not make the rest later, and a replay's screens last as long
+// as the recording's.
+std::uint64_t next_poll = 0;
+const PlatPollClock* next_poll_clock = nullptr;  // the clock next_poll is counted on
 
 // A wait for a deadline since the last poll: the poll after it is paced by those waits.
 bool waited_since_poll = false;
+
+// A poll due sooner than this runs at once: polls spaced more closely than the system's
+// sleeps can time (an old recording's busy-polled screen) are run a few at a time instead.
+constexpr std::uint64_t SHORTEST_POLL_SLEEP_US = 1000;
+// A poll later than this behind its schedule starts the schedule again rather than catch up.
+constexpr std::uint64_t LONGEST_POLL_CATCH_UP_US = 100000;
+// A recording's polls may be far apart: the window is heard at least this often meanwhile.
+constexpr std::uint64_t LONGEST_POLL_NAP_US = 50000;
 
 // How the backend wants its waits paced (backend.h); the same for the whole run.
 const BackendPacing& pacing() {
@@ -116,13 +128,54 @@ static void plat_wait_until_counter(std::uint64_t target) {
     }
 }
 
-void plat_wait_point(PlatWait how) {
-    if (how == PlatWait::poll && !plat_clock_is_virtual() && plat_backend_ready()) {
-        const std::uint64_t next = last_poll == PLAT_NEVER ? 0 : last_poll + counts_of_us(pacing().poll_spacing_us);
-        if (!plat_spin_waits() && !waited_since_poll && backend_counter() < next) backend_sleep_until(next);
-        last_poll = backend_counter();
-        waited_since_poll = false;
+// How far apart a blocking screen's polls are kept, on the poll clock: live as the backend
+// wants, in a replay at normal speed as the recording had them; 0, not spaced.
+static std::uint64_t poll_spacing(const PlatPollClock& clock) {
+    const std::uint32_t live = plat_live_poll_spacing_us();
+    if (live == 0) return 0;
+    return clock.of_us(plat_demo_mode() == DemoMode::play ? plat_demo_poll_spacing_us() : live);
+}
+
+// Asleep until the poll's moment, waking before it only to refresh a changed screen when
+// its refresh is due, or to hear the window when the poll is far off; the pump runs at each
+// waking.
+static void sleep_until_poll(const PlatPollClock& clock, std::uint64_t due) {
+    for (std::uint64_t now = clock.now(); now < due; now = clock.now()) {
+        std::uint64_t wake = std::min(due, now + clock.of_us(LONGEST_POLL_NAP_US));
+        if (clock.is_backends) {
+            const std::uint64_t present = plat_present_due();
+            if (present < wake) wake = std::max(present, plat_counter_at_ms(last_pump_ms + 1));
+        }
+        clock.sleep_until(wake);
+        if (wake < due) pump_events();
     }
+}
+
+// Holds a blocking screen's keyboard poll until it is due. A poll after a wait for a
+// deadline is a frame's own read: it runs at once and starts the schedule again.
+static void pace_poll() {
+    const PlatPollClock& clock = plat_poll_clock();
+    const std::uint64_t spacing = poll_spacing(clock);
+    const std::uint64_t now = clock.now();
+    // Or when the schedule is far behind, or further ahead than it runs (the clock began again).
+    const std::uint64_t shortest = clock.of_us(SHORTEST_POLL_SLEEP_US);
+    const bool restart = waited_since_poll || next_poll_clock != &clock ||
+                         now > next_poll + clock.of_us(LONGEST_POLL_CATCH_UP_US) ||
+                         next_poll > now + spacing + shortest;
+    waited_since_poll = false;
+    next_poll_clock = &clock;
+    if (restart) {
+        next_poll = now + spacing;
+        return;
+    }
+    if (next_poll >= now + shortest) sleep_until_poll(clock, next_poll);
+    next_poll += spacing;
+}
+
+void plat_poll_schedule_restart() { next_poll_clock = nullptr; }
+
+void plat_wait_point(PlatWait how) {
+    if (how == PlatWait::poll && plat_live_poll_spacing_us() != 0 && plat_backend_ready()) pace_poll();
     pump_events();
 }
 

@@ -6,3 +6,5 @@
 
 // What the window system said, acted on as the pump does.
 void plat_handle_events(const BackendEvents& events);
+// The next blocking-screen poll runs at once, and the polls' schedule begins again from it.
+void plat_poll_schedule_restart();

@@ -29,6 +29,10 @@ DWORD virtual_step = 1;
 unsigned long long tick_reads = 0;
 long (*calendar_source)() = nullptr;
 
+// Under test, a blocking screen's polls are paced on a virtual clock of microseconds.
+bool virtual_polls = false;
+std::uint64_t virtual_poll_us = 0;
+
 // The fine counter's reading at start-up is tick 0.
 std::uint64_t counter_origin = 0;
 std::uint64_t counter_hz = 1000;
@@ -62,6 +66,9 @@ void plat_program_start(int* argc, char*** argv) { os_program_start(argc, argv);
 
 void plat_show_error(const char* title, const char* message) { os_show_error(title, message); }
 
+// The recorder writes the spacing of the polls into each recording's header.
+static void tell_poll_spacing() { plat_demo_set_poll_spacing(plat_live_poll_spacing_us()); }
+
 bool plat_start_backend(const PlatformOptions& opts) {
     if (backend_up) return true;
     options = opts;
@@ -77,6 +84,7 @@ bool plat_start_backend(const PlatformOptions& opts) {
         frame_log = std::fopen(log, "w");
         if (frame_log) std::setvbuf(frame_log, nullptr, _IOLBF, 0);
     }
+    tell_poll_spacing();
     return true;
 }
 
@@ -158,15 +166,41 @@ void plat_clock_unpaced(bool on) {
     virtual_clock = on;
     virtual_ticks = 0;
     virtual_step = 1;
+    tell_poll_spacing();
 }
 
 void plat_clock_set_virtual(DWORD start_ticks, DWORD step_per_read) {
     virtual_clock = true;
     virtual_ticks = start_ticks;
     virtual_step = step_per_read;
+    tell_poll_spacing();
 }
-void plat_clock_set_real() { virtual_clock = false; }
+void plat_clock_set_real() {
+    virtual_clock = false;
+    tell_poll_spacing();
+}
 DWORD plat_clock_peek() { return virtual_ticks; }
 unsigned long long plat_clock_reads() { return tick_reads; }
 void plat_set_calendar_source(long (*read)()) { calendar_source = read; }
 void plat_clock_advance(DWORD milliseconds) { virtual_ticks += milliseconds; }
+
+std::uint32_t plat_live_poll_spacing_us() {
+    if (!virtual_polls && (virtual_clock || spin_waits)) return 0;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(backend_pacing().poll_spacing_us, UINT32_MAX));
+}
+
+static std::uint64_t virtual_poll_now() { return virtual_poll_us; }
+static void virtual_poll_sleep(std::uint64_t when) { virtual_poll_us = std::max(virtual_poll_us, when); }
+static std::uint64_t virtual_poll_of_us(std::uint64_t us) { return us; }
+
+const PlatPollClock& plat_poll_clock() {
+    static const PlatPollClock backends{backend_counter, backend_sleep_until, counts_of_us, true};
+    static const PlatPollClock virtual_one{virtual_poll_now, virtual_poll_sleep, virtual_poll_of_us, false};
+    return virtual_polls ? virtual_one : backends;
+}
+
+void plat_clock_set_virtual_polls(bool on) {
+    virtual_polls = on;
+    virtual_poll_us = 0;
+    tell_poll_spacing();
+}

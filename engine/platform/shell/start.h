@@ -42,3 +42,20 @@ DWORD plat_clock_peek();
 unsigned long long plat_clock_reads();
 // The calendar read from this function instead of the backend's; null: the backend's.
 void plat_set_calendar_source(long (*read)());
+
+// The clock a blocking screen's keyboard polls are paced on: the backend's fine counter, or
+// under test a virtual one, counting microseconds from 0, that only its sleeps move on.
+struct PlatPollClock {
+    std::uint64_t (*now)();
+    void (*sleep_until)(std::uint64_t when);
+    std::uint64_t (*of_us)(std::uint64_t us);  // its units in a span of microseconds
+    bool is_backends;
+};
+const PlatPollClock& plat_poll_clock();
+// The test support's seam: the polls paced on the virtual poll clock (started again at 0),
+// even while the tick clock is virtual; off, on the backend's, and unpaced on a virtual clock.
+void plat_clock_set_virtual_polls(bool on);
+// How far apart the blocking screens' polls are kept live, in microseconds: the backend's
+// spacing, or 0 (not spaced) on an unpaced clock or with spinning waits. The recorder is told
+// it for its header.
+std::uint32_t plat_live_poll_spacing_us();

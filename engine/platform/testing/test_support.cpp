@@ -112,6 +112,12 @@ void plat_test_use_real_clock() { plat_clock_set_real(); }
 DWORD plat_test_peek_ticks() { return plat_clock_peek(); }
 unsigned long long plat_test_tick_reads() { return plat_clock_reads(); }
 
+void plat_test_pace_polls(bool on) {
+    plat_clock_set_virtual_polls(on);
+    plat_poll_schedule_restart();
+}
+std::uint64_t plat_test_poll_clock_us() { return plat_poll_clock().is_backends ? 0 : plat_poll_clock().now(); }
+
 void plat_test_set_calendar_seconds(long seconds, unsigned long reads_per_second) {
     calendar_seconds = seconds;
     calendar_reads_per_second = reads_per_second;

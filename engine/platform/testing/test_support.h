@@ -23,6 +23,13 @@ void plat_test_use_real_clock();
 DWORD plat_test_peek_ticks();               // the virtual time, without advancing it
 unsigned long long plat_test_tick_reads();  // how many times the tick count was read
 
+// A blocking screen's keyboard polls paced as on the real clock, live or in a replay at
+// normal speed, but on a virtual clock of microseconds (from 0 each time it is turned on)
+// that only their sleeps move on; the tick clock stays as it was. Off: unpaced on a virtual
+// tick clock, as the timed replays have them.
+void plat_test_pace_polls(bool on);
+std::uint64_t plat_test_poll_clock_us();  // the virtual poll clock's time
+
 // Virtual calendar seconds, read by the title screen's countdown: standing still, or moving
 // on by a second every reads_per_second readings (so a waiting screen's polls pass time).
 void plat_test_set_calendar_seconds(long seconds, unsigned long reads_per_second = 0);

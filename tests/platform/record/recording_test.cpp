@@ -7,6 +7,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/platform_demo.h"
+#include "engine/platform/util/bytes.h"
 #include "support/headless.h"
 
 namespace {
@@ -174,6 +175,122 @@ TEST(Recording, OnlyATimedReplayFingerprintsThePages) {
     }
     std::remove(empty.c_str());
     std::remove(recorded.c_str());
+}
+
+// A header of the given version: the magic, the version, the first tick count and, when the
+// list is not empty, what follows.
+std::vector<UCHAR> header_of(std::uint32_t version, std::uint32_t first_tick, std::vector<std::uint32_t> rest) {
+    std::vector<UCHAR> b = {'Z', 'O', 'R', 'B', 'D', 'E', 'M', 'O'};
+    append_le32(b, version);
+    append_le32(b, first_tick);
+    for (std::uint32_t v : rest) append_le32(b, v);
+    return b;
+}
+
+TEST(RecordingHeader, BothVersionsAreReadAndTheNewestWritten) {
+    DemoFile file;
+    add_run(file, DEMO_KEYBOARD, 9, 1, {DIK_SPACE, 0x80});
+    std::vector<UCHAR> segments;
+    demo_put_segments(segments, file);
+    struct Case {
+        const char* what;
+        std::vector<UCHAR> header;
+        std::uint32_t spacing;
+    };
+    const Case cases[] = {
+        {"version 2, which says nothing of its polls", header_of(2, 0xBEEF01, {}), 0},
+        {"version 3, polls 16667 us apart", header_of(3, 0xBEEF01, {16667}), 16667},
+        {"version 3, polls not spaced", header_of(3, 0xBEEF01, {0}), 0},
+        {"version 3, the widest spacing", header_of(3, 0xBEEF01, {DEMO_MAX_POLL_SPACING_US}), DEMO_MAX_POLL_SPACING_US},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UCHAR> bytes = c.header;
+        bytes.insert(bytes.end(), segments.begin(), segments.end());
+        std::size_t header_bytes = 0;
+        std::string why;
+        ASSERT_TRUE(demo_check_header(bytes.data(), bytes.size(), &why, &header_bytes)) << why;
+        EXPECT_EQ(header_bytes, c.header.size());
+        DemoFile back;
+        ASSERT_TRUE(plat_demo_parse(bytes.data(), bytes.size(), DI_SNAPSHOT_SIZES, &back, &why)) << why;
+        EXPECT_EQ(back.first_tick, 0xBEEF01u);
+        EXPECT_EQ(back.poll_spacing_us, c.spacing);
+        ASSERT_EQ(back.streams[DEMO_KEYBOARD].size(), 1u);
+        EXPECT_EQ(back.streams[DEMO_KEYBOARD][0].count, 9u);
+        // Written again, it is the newest version's, with the same spacing.
+        const std::vector<UCHAR> again = plat_demo_serialize(back);
+        EXPECT_EQ(le32(again, 8), 3u);
+        EXPECT_EQ(le32(again, 16), c.spacing);
+    }
+}
+
+TEST(RecordingHeader, HostileHeadersAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<UCHAR> bytes;
+        const char* reason;
+    };
+    std::vector<UCHAR> cut = header_of(3, 5, {16667});
+    cut.resize(18);
+    std::vector<UCHAR> foreign = header_of(3, 5, {16667});
+    foreign[0] = 'X';
+    const Case cases[] = {
+        {"polls further apart than any recorder keeps them", header_of(3, 5, {DEMO_MAX_POLL_SPACING_US + 1}),
+         "a recording whose keyboard polls are further apart than any recorder keeps them"},
+        {"the largest spacing", header_of(3, 5, {0xFFFFFFFFu}),
+         "a recording whose keyboard polls are further apart than any recorder keeps them"},
+        {"version 3 cut inside its spacing", cut, "too short to be a recording"},
+        {"cut before the first tick count", std::vector<UCHAR>(cut.begin(), cut.begin() + 13),
+         "too short to be a recording"},
+        {"version 1", header_of(1, 5, {}), "a recording in an older format, which this version cannot replay"},
+        {"version 4", header_of(4, 5, {16667}), "a recording of an unknown version"},
+        {"another magic", foreign, "not a Rogue Zorblets recording"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        EXPECT_FALSE(demo_check_header(c.bytes.data(), c.bytes.size(), &why));
+        EXPECT_EQ(why, c.reason);
+        DemoFile back;
+        why.clear();
+        EXPECT_FALSE(plat_demo_parse(c.bytes.data(), c.bytes.size(), DI_SNAPSHOT_SIZES, &back, &why));
+        EXPECT_EQ(why, c.reason);
+    }
+}
+
+// A recording's calendar reads, one run of count reads per (second, count).
+DemoFile calendar_of(const std::vector<std::pair<std::uint64_t, std::uint32_t>>& runs) {
+    DemoFile file;
+    for (const auto& [second, count] : runs) {
+        std::vector<UCHAR> value;
+        append_le(value, 8, second);
+        add_run(file, DEMO_CALENDAR, count, 1, value);
+    }
+    return file;
+}
+
+TEST(RecordingHeader, WithoutASpacingTheCalendarTellsHowFarApartThePollsWere) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> runs;
+        std::uint32_t spacing_us;
+    };
+    const Case cases[] = {
+        {"the whole seconds averaged, not the first and last", {{10, 100}, {11, 400}, {12, 600}, {13, 50}}, 2000},
+        {"a second split between two segments", {{10, 5}, {11, 250}, {11, 250}, {12, 7}}, 2000},
+        {"two visits to the title, far apart",
+         {{100, 10}, {101, 500}, {102, 3}, {900, 2}, {901, 500}, {902, 500}, {903, 9}},
+         2000},
+        {"no whole second: the longest taken for one", {{50, 4000}, {51, 2500}}, 250},
+        {"no whole second, and few reads: a millisecond at most", {{50, 40}, {51, 300}}, 1000},
+        {"seconds going backwards are never whole", {{12, 300}, {11, 3000}, {10, 300}}, 333},
+        {"seconds -2, -1 and 0", {{~std::uint64_t{0} - 1, 10}, {~std::uint64_t{0}, 20}, {0, 30}}, 50000},
+        {"no calendar read at all", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(demo_calendar_poll_spacing(calendar_of(c.runs)), c.spacing_us);
+    }
 }
 
 }  // namespace

@@ -71,9 +71,9 @@ TEST(WaitPoint, BackToBackPollsAreSpacedOnTheRealClock) {
     plat_test_use_real_clock();
     plat_wait_point(PlatWait::poll);
     const steady::time_point start = steady::now();
-    for (int i = 0; i < 30; ++i) plat_wait_point(PlatWait::poll);
-    // A millisecond apart, asleep in between: a spinning poll would do all 30 in far less.
-    EXPECT_GE(ms_since(start), 29);
+    for (int i = 0; i < 6; ++i) plat_wait_point(PlatWait::poll);
+    // At most about 60 a second, asleep in between: a spinning poll would do all 6 in far less.
+    EXPECT_GE(ms_since(start), 6 * 16);
     plat_test_use_virtual_clock(1000, 1);
 }
 
@@ -98,7 +98,7 @@ TEST(WaitPoint, VirtualClockNeitherSleepsNorReadsTheClock) {
     for (int i = 0; i < 100; ++i) plat_wait_until(2000 + 50 * static_cast<DWORD>(i));
     EXPECT_EQ(plat_test_tick_reads(), reads);
     EXPECT_EQ(plat_test_peek_ticks(), 2000u);
-    // Spaced a millisecond apart, the polls alone would take a minute; unspaced, a few
+    // Spaced as on the real clock, the polls alone would take many minutes; unspaced, a few
     // milliseconds, so only a machine stalled for half a minute could blur the two.
     EXPECT_LT(ms_since(start), 30000);
 }

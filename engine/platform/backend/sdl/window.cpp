@@ -377,8 +377,9 @@ void backend_sleep_until(std::uint64_t counter) {
 
 // A woken sleeper stays awake the last 200 us before its moment: the system's timer wakes it
 // late by a few tens of microseconds, and the wait must end on its millisecond. SDL hears the
-// window system only when pumped: naps of at most 4 ms, keyboard polls a millisecond apart.
-BackendPacing backend_pacing() { return {4000, 1000, 200}; }
+// window system only when pumped: naps of at most 4 ms. A blocking screen's keyboard polls,
+// 60 a second, keep the window heard; a key tapped between two of them still shows held.
+BackendPacing backend_pacing() { return {4000, 16667, 200}; }
 
 const char* backend_pref_dir() {
     static std::string dir;
