@@ -345,8 +345,9 @@ struct KeyTest {
 
 // Narrower rows by the same 16-, 8- and 4-pixel blocks, in AVX2's encoding: three operands
 // and folded loads spare the copies between registers.
-[[gnu::target("avx2")]] void keyed_rows_avx2(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src,
-                                             long src_pitch, long n, long rows) {
+[[gnu::target("avx2")]] void keyed_rows_avx2(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long n,
+                                             long rows, UCHAR lo, UCHAR hi) {
+    const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
     keyed_rows(key, dest, dest_pitch, src, src_pitch, n, rows);
 }
 
@@ -368,12 +369,12 @@ void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pi
     if (rows > 0 && width > 0 && !(dest_end <= src || src_end <= dest)) {
         return plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
     }
+#if KEYED_COPY_AVX2
+    if (has_avx2() && width < 32) return keyed_rows_avx2(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
+#endif
     const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
 #if KEYED_COPY_AVX2
-    if (has_avx2()) {
-        if (width >= 32) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
-        return keyed_rows_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
-    }
+    if (has_avx2()) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
 #endif
     keyed_rows(key, dest, dest_pitch, src, src_pitch, width, rows);
 #else

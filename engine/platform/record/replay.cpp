@@ -45,6 +45,12 @@ void expand(int stream, const DemoRun& run, UCHAR* snapshot, std::size_t bytes) 
     }
 }
 
+// The snapshot size of an input stream, read in place: every input read checks it.
+std::size_t input_bytes(DemoStream stream) {
+    const DemoSnapshotSizes& s = demo_session.sizes;
+    return stream == DEMO_KEYBOARD ? s.keyboard : stream == DEMO_MOUSE ? s.mouse : s.joystick;
+}
+
 // The next recorded read of a stream, or null once the stream has run out.
 inline const DemoRun* next_run(DemoStream stream) {
     const auto& runs = demo_session.demo.streams[stream];
@@ -139,9 +145,7 @@ void plat_demo_set_end_handler(void (*handler)()) { end_handler = handler; }
 
 void plat_demo_input(DemoStream stream, void* snapshot, std::size_t bytes, int* result) {
     const DemoMode mode = demo_session.mode;
-    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR ||
-        bytes != demo_value_bytes(demo_session.sizes, stream))
-        return;
+    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR || bytes != input_bytes(stream)) return;
     if (mode == DemoMode::record) {
         demo_record_read(stream, static_cast<const UCHAR*>(snapshot), *result ? 1 : 0);
         return;
