@@ -106,6 +106,11 @@ static int recorded(DemoStream stream, void* snapshot, std::size_t bytes, int re
     return result;
 }
 
+static bool replaying() {
+    const DemoMode mode = plat_demo_mode();
+    return mode == DemoMode::play || mode == DemoMode::timedemo;
+}
+
 static int read_keyboard() {
     if (!lpdikey) {
         std::memset(keyboard_state, 0, sizeof keyboard_state);
@@ -136,7 +141,9 @@ int DI_Read_Keyboard() {
     // The blocking screens poll the keyboard in a tight loop: this keeps the window alive,
     // spaces the polls out, and a close seen here still ends the program.
     plat_wait_point(PlatWait::poll);
-    return recorded(DEMO_KEYBOARD, keyboard_state, sizeof keyboard_state, read_keyboard());
+    // A replay's snapshot replaces whatever the keyboard says, so the keyboard is not asked:
+    // a replayed title screen polls it tens of thousands of times.
+    return recorded(DEMO_KEYBOARD, keyboard_state, sizeof keyboard_state, replaying() ? 0 : read_keyboard());
 }
 
 int DI_Read_Mouse() { return recorded(DEMO_MOUSE, &mouse_state, sizeof mouse_state, read_mouse()); }

@@ -79,6 +79,33 @@ TEST_F(Text, RgbColourTakesTheNearestPaletteEntry) {
     }
 }
 
+TEST_F(Text, ColoursFollowThePaletteInForceAcrossManyColours) {
+    // Colours drawn under one palette and then another that has them elsewhere, among more
+    // colours than the game's banners use: each draw goes by the palette in force.
+    PALETTEENTRY first[256], second[256];
+    for (int i = 0; i < 256; ++i)
+        first[i] = {static_cast<UCHAR>(i), static_cast<UCHAR>(255 - i), static_cast<UCHAR>(i / 2), PC_NOCOLLAPSE};
+    for (int i = 0; i < 256; ++i) second[i] = first[255 - i];  // reversed: the colour of entry i now at 255 - i
+    second[60] = second[215];  // two entries of the colour of entry 40: the lower one is taken
+    auto rgb_of = [&first](int i) {
+        return static_cast<DWORD>(first[i].peRed | first[i].peGreen << 8 | first[i].peBlue << 16);
+    };
+    const struct {
+        int entry, in_first, in_second;
+    } rows[] = {{20, 20, 235}, {40, 40, 60}, {100, 100, 155}, {200, 200, 55}};
+    for (int round = 0; round < 2; ++round)
+        for (const PALETTEENTRY* palette : {first, second}) {
+            Set_Palette(const_cast<PALETTEENTRY*>(palette));
+            for (int i = 0; i < 256; ++i) Draw_Text_GDI(".", 0, 0, rgb_of(i), lpddsback);
+            for (const auto& row : rows) {
+                SCOPED_TRACE(testing::Message() << "round " << round << ", colour of entry " << row.entry);
+                DD_Fill_Surface(lpddsback, 0);
+                ASSERT_EQ(Draw_Text_GDI("#", 50, 50, rgb_of(row.entry), lpddsback), 1);
+                EXPECT_EQ(ink_on(lpddsback, 0).indexes, std::set<int>{palette == first ? row.in_first : row.in_second});
+            }
+        }
+}
+
 TEST_F(Text, BackgroundBehindTheLettersIsLeftAlone) {
     // A striped page: after the text every pixel is a stripe's colour or the text's.
     int pitch = 0;

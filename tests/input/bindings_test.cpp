@@ -64,6 +64,42 @@ TEST_F(Bindings, RemappedKeysFromTheSettingsReplaceTheDefaults) {
     EXPECT_EQ(game_keys({DIK_A}), "left fire");
 }
 
+TEST_F(Bindings, SettingsWithoutBindingLinesBringTheDefaultsBack) {
+    settings("key_left A\nkey_fire Z\n");
+    EXPECT_EQ(game_keys({DIK_Z}), "fire");
+    settings("volume 40\n");
+    EXPECT_EQ(game_keys({DIK_Z}), "left");
+    EXPECT_EQ(game_keys({DIK_A}), "");
+    EXPECT_EQ(game_keys({DIK_SPACE}, plat_pad_bit(PLAT_PAD_START)), "fire pause");
+}
+
+TEST(BindingsRegistered, AGameKeyPressedByOtherKeysToo) {
+    // The game may give an action more keys than the one it reads, or none at all.
+    constexpr PlatAction steering[] = {
+        {"left", DIK_Z, {DIK_Z, DIK_LEFT}, 0},
+        {"right", DIK_X, {DIK_RIGHT}, 0},
+    };
+    plat_set_actions(steering, 2);
+    const struct {
+        const char* what;
+        int key;
+        UCHAR z, x;
+    } rows[] = {
+        {"the game's own key", DIK_Z, 0x80, 0},
+        {"the other key of the same action", DIK_LEFT, 0x80, 0},
+        {"the only key of an action that is not its game key", DIK_RIGHT, 0, 0x80},
+        {"a game key that is not among its action's keys", DIK_X, 0, 0},
+    };
+    for (const auto& row : rows) {
+        UCHAR snapshot[256] = {};
+        snapshot[row.key] = 0x80;
+        plat_bindings_apply(snapshot, 0);
+        EXPECT_EQ(snapshot[DIK_Z], row.z) << row.what;
+        EXPECT_EQ(snapshot[DIK_X], row.x) << row.what;
+    }
+    plat_set_actions(nullptr, 0);
+}
+
 TEST_F(Bindings, TheSettingsWrittenBackReadTheSame) {
     settings("key_left A\nkey_left Keypad 4\nbutton_fire b\n");
     const std::string written = plat_bindings_format();

@@ -89,12 +89,14 @@ TEST_F(Taps, ARecordingKeepsTheTapAndItsReplayGivesItBack) {
     DI_Read_Keyboard();
     ASSERT_TRUE(plat_demo_finish(&why)) << why;
 
-    // Replayed with no key pressed at all: the snapshots are the recorded ones.
+    // Replayed while another key is held: the snapshots are the recorded ones.
     ASSERT_TRUE(plat_demo_play(path.c_str(), true, DI_SNAPSHOT_SIZES, &why)) << why;
+    plat_test_key(DIK_X, true);
     const UCHAR expected[] = {0, 0x80, 0};
     for (UCHAR p : expected) {
         DI_Read_Keyboard();
         EXPECT_EQ(keyboard_state[DIK_P], p);
+        EXPECT_EQ(held_count(), p ? 1 : 0);
     }
     plat_demo_finish();
     std::remove(path.c_str());

@@ -39,6 +39,10 @@ TEST(Collision, BoxesCollideOnlyWhenTheyOverlap) {
         {"ship and a shot 24 down", 100, 100, 32, 32, 100, 124, 8, 16, 0},
         {"far apart at the ends of int", INT_MIN, 0, 32, 32, INT_MAX - 40, 0, 32, 32, 0},
         {"together at the end of int", INT_MAX - 40, 0, 32, 32, INT_MAX - 40, 0, 32, 32, 1},
+        {"far apart down the ends of int", 0, INT_MIN, 32, 32, 0, INT_MAX - 40, 32, 32, 0},
+        {"a negative width never collides", 100, 100, -32, 32, 100, 100, 32, 32, 0},
+        {"negative sizes on both never collide", 100, 100, -32, -32, 100, 100, -32, -32, 0},
+        {"a zero height never collides", 100, 100, 32, 0, 100, 100, 32, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

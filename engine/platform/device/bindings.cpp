@@ -155,6 +155,17 @@ std::vector<std::pair<std::string, std::string>> player_lines;  // the settings'
 
 std::vector<PlatLegendItem> legend;
 
+// Whether every action answers to its game key alone: then keys alone leave the snapshot as
+// read, and only a controller's buttons can change it.
+bool keys_as_read = true;
+
+void note_keys_as_read() {
+    keys_as_read = std::all_of(bound.begin(), bound.end(), [](const PlatAction& a) {
+        return a.keys[0] == a.game_key &&
+               std::all_of(std::begin(a.keys) + 1, std::end(a.keys), [](int k) { return k == 0; });
+    });
+}
+
 PlatAction* find_action(const std::string& name) {
     for (PlatAction& a : bound)
         if (name == a.name) return &a;
@@ -184,10 +195,11 @@ void plat_bindings_use(const std::vector<std::pair<std::string, std::string>>& l
     bound = registered;
     set_by_player.assign(bound.size(), 0);
     for (const auto& [name, value] : player_lines) plat_bindings_setting(name, value);
+    note_keys_as_read();
 }
 
 void plat_bindings_apply(UCHAR* keys, unsigned pad_buttons) {
-    if (bound.empty()) return;
+    if (bound.empty() || (keys_as_read && pad_buttons == 0)) return;
     UCHAR held[256] = {};
     for (const PlatAction& a : bound) {
         bool on = (a.buttons & pad_buttons) != 0;
@@ -216,9 +228,13 @@ bool plat_bindings_setting(const std::string& name, const std::string& value) {
         if (is_button) action->buttons = 0;
         set_by_player[index] |= kind;
     }
-    if (is_key) return add_key(*action, dik);
-    action->buttons |= plat_pad_bit(static_cast<PlatPadButton>(button));
-    return true;
+    if (is_button) {
+        action->buttons |= plat_pad_bit(static_cast<PlatPadButton>(button));
+        return true;
+    }
+    const bool added = add_key(*action, dik);
+    note_keys_as_read();
+    return added;
 }
 
 std::string plat_bindings_format() {

@@ -268,35 +268,58 @@ struct KeyTest {
     UCHAR lo, hi;
 };
 
-inline __m128i blend(const KeyTest& key, __m128i c, __m128i d) {
+[[gnu::always_inline]] inline __m128i blend(const KeyTest& key, __m128i c, __m128i d) {
     const __m128i shifted = _mm_sub_epi8(c, key.low);
     const __m128i keyed = _mm_cmpeq_epi8(_mm_min_epu8(shifted, key.span), shifted);
     return _mm_or_si128(_mm_and_si128(keyed, d), _mm_andnot_si128(keyed, c));
 }
 
-inline void blend16(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+[[gnu::always_inline]] inline void blend16(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
     auto* d = reinterpret_cast<__m128i*>(dest);
     _mm_storeu_si128(d, blend(key, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)), _mm_loadu_si128(d)));
 }
 
-inline void blend8(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+[[gnu::always_inline]] inline void blend8(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
     auto* d = reinterpret_cast<__m128i*>(dest);
     _mm_storel_epi64(d, blend(key, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src)), _mm_loadl_epi64(d)));
 }
 
-void keyed_row(const KeyTest& key, UCHAR* dest, const UCHAR* src, long n) {
-    if (n >= 16) {
-        long i = 0;
-        for (; i + 16 <= n; i += 16) blend16(key, dest + i, src + i);
-        if (i < n) blend16(key, dest + n - 16, src + n - 16);
-    } else if (n >= 8) {
-        blend8(key, dest, src);
-        blend8(key, dest + n - 8, src + n - 8);
-    } else {
-        for (long i = 0; i < n; ++i) {
-            const UCHAR c = src[i];
-            if (c < key.lo || c > key.hi) dest[i] = c;
+[[gnu::always_inline]] inline void blend4(const KeyTest& key, UCHAR* dest, const UCHAR* src) {
+    int c, d;
+    std::memcpy(&c, src, 4);
+    std::memcpy(&d, dest, 4);
+    const int out = _mm_cvtsi128_si32(blend(key, _mm_cvtsi32_si128(c), _mm_cvtsi32_si128(d)));
+    std::memcpy(dest, &out, 4);
+}
+
+// Every row by the widest blocks the width takes, chosen once for all the rows: the sprites
+// are drawn a pixel narrower than their frames (31, 15 and 7 pixels), so the narrow ones
+// would otherwise go a pixel at a time.
+[[gnu::always_inline]] inline void keyed_rows(const KeyTest& key, UCHAR* dest, long dest_pitch, const UCHAR* src,
+                                              long src_pitch, long n, long rows) {
+    if (n >= 32) {
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            long i = 0;
+            for (; i + 16 <= n; i += 16) blend16(key, dest + i, src + i);
+            if (i < n) blend16(key, dest + n - 16, src + n - 16);
         }
+    } else if (n >= 16) {
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            blend16(key, dest, src);
+            blend16(key, dest + n - 16, src + n - 16);
+        }
+    } else if (n >= 8) {
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            blend8(key, dest, src);
+            blend8(key, dest + n - 8, src + n - 8);
+        }
+    } else if (n >= 4) {
+        for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) {
+            blend4(key, dest, src);
+            blend4(key, dest + n - 4, src + n - 4);
+        }
+    } else {
+        plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, n, rows, key.lo, key.hi);
     }
 }
 
@@ -320,6 +343,14 @@ void keyed_row(const KeyTest& key, UCHAR* dest, const UCHAR* src, long n) {
     }
 }
 
+// Narrower rows by the same 16-, 8- and 4-pixel blocks, in AVX2's encoding: three operands
+// and folded loads spare the copies between registers.
+[[gnu::target("avx2")]] void keyed_rows_avx2(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long n,
+                                             long rows, UCHAR lo, UCHAR hi) {
+    const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
+    keyed_rows(key, dest, dest_pitch, src, src_pitch, n, rows);
+}
+
 bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
@@ -338,11 +369,14 @@ void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pi
     if (rows > 0 && width > 0 && !(dest_end <= src || src_end <= dest)) {
         return plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
     }
+#if KEYED_COPY_AVX2
+    if (has_avx2() && width < 32) return keyed_rows_avx2(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
+#endif
     const KeyTest key{_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi - lo)), lo, hi};
 #if KEYED_COPY_AVX2
-    if (width >= 32 && has_avx2()) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
+    if (has_avx2()) return keyed_copy_avx2(key, dest, dest_pitch, src, src_pitch, width, rows);
 #endif
-    for (long y = 0; y < rows; ++y, dest += dest_pitch, src += src_pitch) keyed_row(key, dest, src, width);
+    keyed_rows(key, dest, dest_pitch, src, src_pitch, width, rows);
 #else
     plat_keyed_copy_plain(dest, dest_pitch, src, src_pitch, width, rows, lo, hi);
 #endif

@@ -64,5 +64,8 @@ const DDSurface* plat_front_page();
 // replaces the destination's. The plain loop is the reference the faster one must match.
 void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows, UCHAR lo,
                      UCHAR hi);
+// Text drawn glyph by glyph, clipped to the surface, in palette entry index: what every
+// text drawing gives. True when a pixel changed.
+bool plat_text_out_by_glyph(DDSurface* surface, UCHAR index, int x, int y, const char* text);
 void plat_keyed_copy_plain(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows,
                            UCHAR lo, UCHAR hi);

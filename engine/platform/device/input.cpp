@@ -120,9 +120,12 @@ bool read_raw(const DIDevice* device, void* raw) {
             plat_bindings_apply(static_cast<UCHAR*>(raw), controller_buttons());
             if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
             pause_pending = false;
-            for (int k = 0; k < 256; ++k)
-                if (pressed_since_read.test(k)) static_cast<UCHAR*>(raw)[k] = 0x80;
-            pressed_since_read.reset();
+            // Taps are rare: most reads have none to add.
+            if (pressed_since_read.any()) {
+                for (int k = 0; k < 256; ++k)
+                    if (pressed_since_read.test(k)) static_cast<UCHAR*>(raw)[k] = 0x80;
+                pressed_since_read.reset();
+            }
             break;
         case PlatInputDevice::mouse:
             source()->read_mouse(static_cast<DIMOUSESTATE*>(raw));

@@ -2,6 +2,7 @@
 // read passes through, which keep reads while recording and give recorded ones back while
 // replaying.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -22,6 +23,10 @@ unsigned sessions_started = 0;
 std::size_t run_index[DEMO_STREAMS];
 std::uint32_t run_used[DEMO_STREAMS];
 bool exhausted = false;
+// The seconds of the calendar run last given back, by its index: a blocking screen reads
+// the calendar at every poll, thousands of times within one run.
+std::size_t calendar_run = SIZE_MAX;
+long calendar_seconds = 0;
 void (*end_handler)() = nullptr;
 
 bool fail(std::string* error, const std::string& why) {
@@ -29,27 +34,40 @@ bool fail(std::string* error, const std::string& why) {
     return false;
 }
 
-// The snapshot a run gives back.
-void expand(int stream, const DemoRun& run, UCHAR* snapshot) {
+// The snapshot a run gives back, bytes long (the stream's snapshot size).
+void expand(int stream, const DemoRun& run, UCHAR* snapshot, std::size_t bytes) {
     const UCHAR* value = demo_session.demo.values[stream].data() + run.offset;
     if (stream == DEMO_KEYBOARD) {
-        std::memset(snapshot, 0, demo_value_bytes(demo_session.sizes, stream));
+        std::memset(snapshot, 0, bytes);
         for (std::size_t i = 0; i + 1 < run.bytes; i += 2) snapshot[value[i]] = value[i + 1];
     } else {
-        std::memcpy(snapshot, value, demo_value_bytes(demo_session.sizes, stream));
+        std::memcpy(snapshot, value, bytes);
     }
 }
 
+// The snapshot size of an input stream, read in place: every input read checks it.
+std::size_t input_bytes(DemoStream stream) {
+    const DemoSnapshotSizes& s = demo_session.sizes;
+    return stream == DEMO_KEYBOARD ? s.keyboard : stream == DEMO_MOUSE ? s.mouse : s.joystick;
+}
+
 // The next recorded read of a stream, or null once the stream has run out.
-const DemoRun* next_run(DemoStream stream) {
-    auto& runs = demo_session.demo.streams[stream];
-    while (run_index[stream] < runs.size() && run_used[stream] >= runs[run_index[stream]].count) {
-        ++run_index[stream];
-        run_used[stream] = 0;
+inline const DemoRun* next_run(DemoStream stream) {
+    const auto& runs = demo_session.demo.streams[stream];
+    std::size_t& at = run_index[stream];
+    std::uint32_t& used = run_used[stream];
+    // Within a run, as nearly every read of a busy-polling screen is.
+    if (at < runs.size() && used < runs[at].count) {
+        ++used;
+        return &runs[at];
     }
-    if (run_index[stream] >= runs.size()) return nullptr;
-    ++run_used[stream];
-    return &runs[run_index[stream]];
+    while (at < runs.size() && used >= runs[at].count) {
+        ++at;
+        used = 0;
+    }
+    if (at >= runs.size()) return nullptr;
+    ++used;
+    return &runs[at];
 }
 
 void ran_out() {
@@ -88,6 +106,7 @@ void demo_session_reset(const DemoSnapshotSizes& sizes) {
     first_tick_seen = false;
     tick_offset = 0;
     exhausted = false;
+    calendar_run = SIZE_MAX;
     for (int s = 0; s < DEMO_STREAMS; ++s) {
         run_index[s] = 0;
         run_used[s] = 0;
@@ -126,9 +145,7 @@ void plat_demo_set_end_handler(void (*handler)()) { end_handler = handler; }
 
 void plat_demo_input(DemoStream stream, void* snapshot, std::size_t bytes, int* result) {
     const DemoMode mode = demo_session.mode;
-    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR ||
-        bytes != demo_value_bytes(demo_session.sizes, stream))
-        return;
+    if (mode == DemoMode::off || stream < 0 || stream >= DEMO_CALENDAR || bytes != input_bytes(stream)) return;
     if (mode == DemoMode::record) {
         demo_record_read(stream, static_cast<const UCHAR*>(snapshot), *result ? 1 : 0);
         return;
@@ -141,7 +158,7 @@ void plat_demo_input(DemoStream stream, void* snapshot, std::size_t bytes, int* 
         ran_out();
         return;
     }
-    expand(stream, *run, static_cast<UCHAR*>(snapshot));
+    expand(stream, *run, static_cast<UCHAR*>(snapshot), bytes);  // the stream's size, as checked above
     *result = run->result;
 }
 
@@ -159,9 +176,13 @@ long plat_demo_calendar(long seconds) {
         ran_out();
         return 0;
     }
-    UCHAR value[8];
-    expand(DEMO_CALENDAR, *run, value);
-    return static_cast<long>(static_cast<std::int64_t>(le64(value, 0)));
+    if (run_index[DEMO_CALENDAR] != calendar_run) {
+        UCHAR value[8];
+        expand(DEMO_CALENDAR, *run, value, sizeof value);
+        calendar_seconds = static_cast<long>(static_cast<std::int64_t>(le64(value, 0)));
+        calendar_run = run_index[DEMO_CALENDAR];
+    }
+    return calendar_seconds;
 }
 
 DWORD plat_demo_ticks(DWORD ticks) {

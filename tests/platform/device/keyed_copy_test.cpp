@@ -81,14 +81,17 @@ TEST(KeyedRow, OverlappingCopiesGoAsThePlainLoopGoes) {
     }
 }
 
-TEST(KeyedRow, ARectangleIsItsRowsEachCopied) {
-    std::vector<UCHAR> sheet(24 * 9);
+TEST(KeyedRow, ARectangleOfAnyWidthIsItsRowsEachCopied) {
+    // Every width from a pixel to past two blocks, the sprites' own (31, 15, 7) among them.
+    std::vector<UCHAR> sheet(48 * 9);
     for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = static_cast<UCHAR>(i % 7 == 0 ? 0 : i * 13);
-    std::vector<UCHAR> fast = backdrop_row(50 * 12), plain = fast;
-    plat_keyed_copy(fast.data() + 53, 50, sheet.data() + 2, 24, 21, 9, 0, 0);
-    for (long y = 0; y < 9; ++y)
-        plat_keyed_copy_plain(plain.data() + 53 + y * 50, 0, sheet.data() + 2 + y * 24, 0, 21, 1, 0, 0);
-    EXPECT_EQ(fast, plain);
+    for (long width = 1; width <= 40; ++width) {
+        std::vector<UCHAR> fast = backdrop_row(50 * 12), plain = fast;
+        plat_keyed_copy(fast.data() + 53, 50, sheet.data() + 2, 48, width, 9, 0, 0);
+        for (long y = 0; y < 9; ++y)
+            plat_keyed_copy_plain(plain.data() + 53 + y * 50, 0, sheet.data() + 2 + y * 48, 0, width, 1, 0, 0);
+        EXPECT_EQ(fast, plain) << width << " pixels wide";
+    }
 }
 
 }  // namespace

@@ -84,6 +84,32 @@ TEST(Recording, ReplaysWhatWasRecordedAtTheCallersSizes) {
     std::remove(path.c_str());
 }
 
+TEST(Recording, ReplaysTheCalendarReadByReadAndAfreshInTheNextReplay) {
+    const std::string path = ::testing::TempDir() + "calendar.zdemo";
+    // One recording after another: a standing calendar, then runs of it, a step back, a
+    // leap and a return to an earlier value.
+    const std::vector<std::vector<long>> recordings = {
+        {-5, -5},
+        {1700000007, 1700000007, 1700000007, 1700000008, 1700000006, -5, -5, 2000000000, 1700000007},
+        {1700000007},
+    };
+    for (const std::vector<long>& seconds : recordings) {
+        SCOPED_TRACE(seconds.front());
+        std::remove(path.c_str());
+        std::string why;
+        ASSERT_TRUE(plat_demo_record(path.c_str(), DI_SNAPSHOT_SIZES, &why)) << why;
+        for (long s : seconds) EXPECT_EQ(plat_demo_calendar(s), s);
+        ASSERT_TRUE(plat_demo_finish(&why)) << why;
+
+        ASSERT_TRUE(plat_demo_play(path.c_str(), true, DI_SNAPSHOT_SIZES, &why)) << why;
+        std::vector<long> back;
+        for (std::size_t i = 0; i < seconds.size(); ++i) back.push_back(plat_demo_calendar(99));
+        EXPECT_EQ(back, seconds);
+        plat_demo_finish();
+    }
+    std::remove(path.c_str());
+}
+
 TEST(Recording, RefusesAHeldKeyBeyondTheKeyboardSnapshot) {
     // Made with the engine's 256-byte keyboard, read back by one that has only 100 keys.
     DemoFile file;
