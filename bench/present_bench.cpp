@@ -16,7 +16,9 @@
 #endif
 
 #include "engine/display/display.h"
-#include "engine/platform/testing/hooks.h"
+#include "engine/platform/core/start.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/shell/pump.h"
 #include "engine/platform/testing/test_support.h"
 
 namespace {

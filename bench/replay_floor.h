@@ -17,7 +17,8 @@
 
 #include "engine/display/display.h"
 #include "engine/input/input.h"
-#include "engine/platform/platform_demo.h"
+#include "engine/platform/demo.h"
+#include "engine/platform/record/format.h"
 #include "engine/platform/testing/test_support.h"
 
 namespace replay_floor {

@@ -13,7 +13,8 @@
 #include <string>
 
 #include "bench/replay_floor.h"
-#include "engine/platform/platform_demo.h"
+#include "engine/platform/demo.h"
+#include "engine/platform/record/format.h"
 
 extern char** environ;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/record/format.h"
 #include "engine/platform/testing/test_support.h"
 #include "engine/platform/util/random.h"
 #include "fuzz/input_file.h"

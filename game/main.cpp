@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/demo.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/platform_demo.h"
 #include "game/game.h"
 
 using namespace zorblets;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/platform/platform_demo.h"
-#include "engine/platform/platform_input.h"
+#include "engine/platform/demo.h"
+#include "engine/platform/input.h"
 
 UCHAR keyboard_state[256];
 DIMOUSESTATE mouse_state;

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/platform/platform_audio.h"
+#include "engine/platform/audio.h"
 #include "engine/sound/sound_internal.h"
 
 LPDIRECTSOUND lpds = nullptr;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/platform/device/bindings.h"
-#include "engine/platform/device/display_internal.h"
-#include "engine/platform/player/player.h"
+#include "engine/platform/device/screen.h"
+#include "engine/platform/frontend/frontend.h"
 #include "support/game_fixture.h"
 
 namespace zorblets {

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/testing/hooks.h"
+#include "engine/platform/core/start.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/shell/pump.h"
 #include "game/game.h"
 #include "support/headless.h"
 

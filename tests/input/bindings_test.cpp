@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/player/player.h"
+#include "engine/platform/frontend/frontend.h"
 #include "engine/platform/services.h"
 #include "support/headless.h"
 

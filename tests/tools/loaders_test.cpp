@@ -7,7 +7,7 @@
 
 #include "data_files.h"
 #include "engine/display/display.h"
-#include "engine/platform/platform_audio.h"
+#include "engine/platform/audio.h"
 #include "engine/sound/sound.h"
 #include "support/headless.h"
 #include "tools/assets.h"

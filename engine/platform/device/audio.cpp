@@ -18,9 +18,9 @@
 #include <xmmintrin.h>
 #endif
 
+#include "engine/platform/audio.h"
 #include "engine/platform/backend/backend.h"
-#include "engine/platform/device/seams.h"
-#include "engine/platform/platform_audio.h"
+#include "engine/platform/device/device.h"
 
 namespace {
 

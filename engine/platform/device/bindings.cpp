@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/device/display_internal.h"
+#include "engine/platform/device/screen.h"
 #include "engine/platform/services.h"
 
 namespace {

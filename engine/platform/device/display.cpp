@@ -14,10 +14,10 @@
 #endif
 
 #include "engine/platform/backend/backend.h"
-#include "engine/platform/device/display_internal.h"
-#include "engine/platform/device/seams.h"
-#include "engine/platform/platform_demo.h"
-#include "engine/platform/shell/start.h"
+#include "engine/platform/core/start.h"
+#include "engine/platform/demo.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/device/screen.h"
 
 struct DDDevice {
     int width = 0;

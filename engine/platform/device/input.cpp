@@ -1,6 +1,8 @@
 // The platform's input devices: one input object, and devices for the system keyboard, the
 // system mouse and one joystick, read through the input source (the backend's devices, or
 // under test an injected source). Everything here is the same whichever source answers.
+#include "engine/platform/input.h"
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -10,12 +12,11 @@
 #include <new>
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/core/start.h"
+#include "engine/platform/demo.h"
 #include "engine/platform/device/bindings.h"
-#include "engine/platform/device/display_internal.h"
-#include "engine/platform/device/seams.h"
-#include "engine/platform/platform_demo.h"
-#include "engine/platform/platform_input.h"
-#include "engine/platform/shell/start.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/device/screen.h"
 
 const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};

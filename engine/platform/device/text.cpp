@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/device/display_internal.h"
+#include "engine/platform/device/screen.h"
 #include "engine/platform/util/font.h"
 
 #if defined(__SSE2__)

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/platform/util/bytes.h"
+#include "engine/platform/util/error.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ constexpr std::size_t CALENDAR_BYTES = 8;
 constexpr std::size_t MAX_SNAPSHOT_BYTES = 0xFFFF;
 // Recorded results are 0 or 1; anything else marks a foreign file.
 constexpr int MAX_RESULT = 1;
-
-bool fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
 
 void put_varint(std::vector<UCHAR>& out, std::uint32_t v) {
     while (v >= 0x80) {
@@ -79,25 +75,25 @@ bool parse_runs(Reader& in, int s, const DemoSnapshotSizes& snapshot_sizes, Demo
     const char* damaged = "truncated or damaged recording";
     const std::uint32_t runs = in.u32();
     // Every run takes at least two bytes: a count cannot promise more runs than that.
-    if (!in.ok || runs > in.left() / 2) return fail(error, damaged);
+    if (!in.ok || runs > in.left() / 2) return plat_fail(error, damaged);
     for (std::uint32_t r = 0; r < runs; ++r) {
         const std::uint32_t count = in.varint();
         const UCHAR result = in.byte();
-        if (!in.ok || count == 0 || result > MAX_RESULT) return fail(error, damaged);
+        if (!in.ok || count == 0 || result > MAX_RESULT) return plat_fail(error, damaged);
         *reads += count;
-        if (*reads > DEMO_SEGMENT_READS) return fail(error, "a segment holds more reads than a recording can");
+        if (*reads > DEMO_SEGMENT_READS) return plat_fail(error, "a segment holds more reads than a recording can");
         std::size_t bytes = demo_value_bytes(snapshot_sizes, s);
         if (s == DEMO_KEYBOARD) {
             const std::uint32_t held = in.u32();
-            if (!in.ok || held > bytes || held * 2 > in.left()) return fail(error, damaged);
+            if (!in.ok || held > bytes || held * 2 > in.left()) return plat_fail(error, damaged);
             // As the recorder writes them: codes rising and inside the snapshot, each with a
             // value that is not 0.
             for (std::uint32_t k = 0; k < held; ++k)
                 if (in.p[2 * k] >= bytes || in.p[2 * k + 1] == 0 || (k > 0 && in.p[2 * k] <= in.p[2 * k - 2]))
-                    return fail(error, damaged);
+                    return plat_fail(error, damaged);
             bytes = held * 2;
         }
-        if (in.left() < bytes) return fail(error, damaged);
+        if (in.left() < bytes) return plat_fail(error, damaged);
         if (file) demo_push_run(*file, s, count, result, in.p, bytes);
         ++*file_runs;
         *file_bytes += bytes;
@@ -123,9 +119,9 @@ std::size_t demo_value_bytes(const DemoSnapshotSizes& s, int stream) {
 
 // Sizes the format can hold: a keyboard its one-byte codes can index, values of 16 bits' length.
 bool demo_sizes_fit(const DemoSnapshotSizes& s, std::string* error) {
-    if (s.keyboard > DEMO_MAX_KEYBOARD_BYTES) return fail(error, "a keyboard snapshot too large to record");
+    if (s.keyboard > DEMO_MAX_KEYBOARD_BYTES) return plat_fail(error, "a keyboard snapshot too large to record");
     if (s.mouse > MAX_SNAPSHOT_BYTES || s.joystick > MAX_SNAPSHOT_BYTES)
-        return fail(error, "an input snapshot too large to record");
+        return plat_fail(error, "an input snapshot too large to record");
     return true;
 }
 
@@ -191,17 +187,17 @@ void demo_put_segments(std::vector<UCHAR>& out, const DemoFile& file) {
 }
 
 bool demo_check_header(const UCHAR* data, std::size_t size, std::string* error, std::size_t* bytes) {
-    if (size < VERSION_2_HEADER_BYTES) return fail(error, "too short to be a recording");
-    if (std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return fail(error, "not a Rogue Zorblets recording");
+    if (size < VERSION_2_HEADER_BYTES) return plat_fail(error, "too short to be a recording");
+    if (std::memcmp(data, MAGIC, sizeof MAGIC) != 0) return plat_fail(error, "not a Rogue Zorblets recording");
     const std::span<const UCHAR> header{data, std::min(size, DEMO_HEADER_BYTES)};
     const std::uint32_t version = le32(header, sizeof MAGIC);
     if (version < OLDEST_VERSION)
-        return fail(error, "a recording in an older format, which this version cannot replay");
-    if (version > VERSION) return fail(error, "a recording of an unknown version");
+        return plat_fail(error, "a recording in an older format, which this version cannot replay");
+    if (version > VERSION) return plat_fail(error, "a recording of an unknown version");
     const std::size_t length = version == OLDEST_VERSION ? VERSION_2_HEADER_BYTES : DEMO_HEADER_BYTES;
-    if (size < length) return fail(error, "too short to be a recording");
+    if (size < length) return plat_fail(error, "too short to be a recording");
     if (version > OLDEST_VERSION && le32(header, VERSION_2_HEADER_BYTES) > DEMO_MAX_POLL_SPACING_US)
-        return fail(error, "a recording whose keyboard polls are further apart than any recorder keeps them");
+        return plat_fail(error, "a recording whose keyboard polls are further apart than any recorder keeps them");
     if (bytes) *bytes = length;
     return true;
 }
@@ -216,7 +212,7 @@ std::vector<UCHAR> plat_demo_serialize(const DemoFile& file) {
 bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSizes& snapshot_sizes, DemoFile* out,
                      std::string* error) {
     if (!demo_sizes_fit(snapshot_sizes, error)) return false;
-    if (!data) return fail(error, "too short to be a recording");
+    if (!data) return plat_fail(error, "too short to be a recording");
     std::size_t header_bytes = 0;
     if (!demo_check_header(data, size, error, &header_bytes)) return false;
     try {
@@ -244,7 +240,7 @@ bool plat_demo_parse(const UCHAR* data, std::size_t size, const DemoSnapshotSize
         *out = std::move(file);
         return true;
     } catch (const std::exception&) {
-        return fail(error, "not enough memory to hold the recording");
+        return plat_fail(error, "not enough memory to hold the recording");
     }
 }
 

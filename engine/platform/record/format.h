@@ -15,10 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/demo.h"
 #include "engine/platform/input_types.h"
-
-// The kinds of read that a recording replays.
-enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
 
 // The recorder writes a segment when it fills, so a recording made on any clock keeps to it.
 constexpr std::uint32_t DEMO_SEGMENT_READS = 1u << 14;

@@ -1,5 +1,7 @@
 // The recorder: the recording's file, written a segment at a time as the game goes, put in
 // place of an earlier one only once it holds something, and finished at exit however it comes.
+#include "engine/platform/record/recorder.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "engine/platform/record/recording_file.h"
 #include "engine/platform/record/session.h"
+#include "engine/platform/util/error.h"
 #include "engine/platform/util/os.h"
 
 bool recording_write_all(int fd, const UCHAR* data, std::size_t size) {
@@ -58,11 +61,6 @@ struct Recorder {
     std::vector<UCHAR> last_value[DEMO_STREAMS];
 };
 Recorder rec;
-
-bool fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
 
 // Ends the recording after a failed write: the file keeps only whole segments, a new file
 // that never replaced an earlier one goes, and the game goes on unrecorded.
@@ -178,7 +176,7 @@ void finish_at_exit() {
 }  // namespace
 
 bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes, std::string* why) {
-    if (!path || !*path) return fail(why, "no file name");
+    if (!path || !*path) return plat_fail(why, "no file name");
     if (!demo_sizes_fit(snapshot_sizes, why)) return false;
     demo_session_reset(snapshot_sizes);
     rec = Recorder{};
@@ -187,15 +185,15 @@ bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes,
     const OsFileKind kind = os_file_kind(path);
     if (kind != OsFileKind::missing && kind != OsFileKind::regular) {
         if (kind != OsFileKind::device)
-            return fail(why, kind == OsFileKind::directory ? "a directory, not a file" : "not a regular file");
+            return plat_fail(why, kind == OsFileKind::directory ? "a directory, not a file" : "not a regular file");
         rec.device = true;
         rec.fd = os_open_device(path);
-        if (rec.fd < 0) return fail(why, std::strerror(errno));
+        if (rec.fd < 0) return plat_fail(why, std::strerror(errno));
     } else {
         // A new file beside the old, so the old is kept until the new holds something.
         recording_remove_stale(rec.path);
         rec.temp_path = recording_temp_path(rec.path, os_process_id());
-        if (!recording_open(rec.temp_path, &rec.fd)) return fail(why, std::strerror(errno));
+        if (!recording_open(rec.temp_path, &rec.fd)) return plat_fail(why, std::strerror(errno));
     }
 #ifdef SIGXFSZ
     // A file-size limit makes a write fail (EFBIG) like a full disk, not end the game.
@@ -225,7 +223,7 @@ bool plat_demo_finish(std::string* why) {
     demo_session.mode = DemoMode::off;
     if (!rec.failed) return true;
     rec.failed = false;
-    return fail(why, rec.failure);
+    return plat_fail(why, rec.failure);
 }
 
 void plat_demo_set_report_handler(void (*handler)(const char*)) { report = handler ? handler : report_to_stderr; }

@@ -1,8 +1,12 @@
-// What the recorder and the replay share: the recording or replay under way. Only the files
-// of this folder include it.
+// The recording or replay under way, as the recorder, the replay and the read hooks share
+// it. Only the files of this folder include it.
 #pragma once
 
-#include "engine/platform/platform_demo.h"
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/platform/demo.h"
+#include "engine/platform/record/format.h"
 
 struct DemoSession {
     DemoMode mode = DemoMode::off;
@@ -11,13 +15,23 @@ struct DemoSession {
     DemoFile demo;
     // Replaying: how far apart a blocking screen's polls are kept at normal speed.
     std::uint32_t poll_spacing_us = 0;
+    // The first tick count: seen yet, and how far the replay's clock is shifted from it.
+    bool first_tick_seen = false;
+    DWORD tick_offset = 0;
+    // Replaying: the run in each stream and how many of its reads have been given, and
+    // whether the recording ran out.
+    std::size_t run_index[DEMO_STREAMS] = {};
+    std::uint32_t run_used[DEMO_STREAMS] = {};
+    bool exhausted = false;
+    // The seconds of the calendar run last given back, by its index: a blocking screen reads
+    // the calendar at every poll, thousands of times within one run.
+    std::size_t calendar_run = SIZE_MAX;
+    long calendar_seconds = 0;
 };
 extern DemoSession demo_session;
 
 // A new recording or replay at these sizes: no runs, the replay's place and the clock's shift
-// back at their start (the mode is the caller's to set).
+// back at their start (the mode is the caller's to set), and one more session counted.
 void demo_session_reset(const DemoSnapshotSizes& sizes);
-// The recorder's side of the read hooks: keeps a read, result 0 or 1.
-void demo_record_read(DemoStream stream, const UCHAR* value, int result);
-// The recorder's side of the first tick count: the seed known, the header is written.
-void demo_record_header();
+// The snapshot size of an input stream (keyboard, mouse or joystick) under way.
+std::size_t demo_session_input_bytes(DemoStream stream);

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/testing/hooks.h"
+#include "engine/platform/core/start.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/shell/pump.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/platform/audio.h"
+#include "engine/platform/demo.h"
+#include "engine/platform/input.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/platform_audio.h"
-#include "engine/platform/platform_demo.h"
-#include "engine/platform/platform_input.h"
 
 // Headless: the backend's dummy display and sound (SDL's dummy drivers), no real sound device. Call before the
 // first platform call.

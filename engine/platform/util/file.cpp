@@ -8,37 +8,34 @@
 #include <cerrno>
 #include <cstring>
 
-static std::FILE* refuse(std::string* why, const std::string& reason) {
-    if (why) *why = reason;
-    return nullptr;
-}
+#include "engine/platform/util/error.h"
 
 std::FILE* plat_open_regular(const char* path, long max_bytes, long* length, std::string* why) {
-    if (!path || !*path) return refuse(why, "no file name");
+    if (!path || !*path) return plat_fail<std::FILE*>(why, "no file name");
     // Non-blocking, so that opening a named pipe with no writer returns at once; the pipe is
     // refused just below.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return refuse(why, std::strerror(errno));
+    if (fd < 0) return plat_fail<std::FILE*>(why, std::strerror(errno));
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         const int err = errno;
         close(fd);
-        return refuse(why, std::strerror(err));
+        return plat_fail<std::FILE*>(why, std::strerror(err));
     }
     if (!S_ISREG(st.st_mode)) {
         close(fd);
-        return refuse(why, S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file");
+        return plat_fail<std::FILE*>(why, S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file");
     }
     if (st.st_size > max_bytes) {
         close(fd);
-        return refuse(
+        return plat_fail<std::FILE*>(
             why, "too large (" + std::to_string(st.st_size) + " bytes, at most " + std::to_string(max_bytes) + ")");
     }
     std::FILE* fp = fdopen(fd, "rb");
     if (!fp) {
         const int err = errno;
         close(fd);
-        return refuse(why, std::strerror(err));
+        return plat_fail<std::FILE*>(why, std::strerror(err));
     }
     if (length) *length = static_cast<long>(st.st_size);
     return fp;

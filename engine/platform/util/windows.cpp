@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/util/error.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/os.h"
 
@@ -82,11 +83,6 @@ int open_for_writing(const char* path, DWORD disposition) {
     const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_WRONLY | _O_BINARY);
     if (fd < 0) CloseHandle(h);
     return fd;
-}
-
-std::FILE* refuse(std::string* why, const std::string& reason) {
-    if (why) *why = reason;
-    return nullptr;
 }
 
 }  // namespace
@@ -185,38 +181,39 @@ long os_process_id() { return _getpid(); }
 int plat_guard_standard_streams() { return 0; }
 
 std::FILE* plat_open_regular(const char* path, long max_bytes, long* length, std::string* why) {
-    if (!path || !*path) return refuse(why, "no file name");
+    if (!path || !*path) return plat_fail<std::FILE*>(why, "no file name");
     const std::wstring name = wide(path);
-    if (name.empty()) return refuse(why, "not a UTF-8 file name");
+    if (name.empty()) return plat_fail<std::FILE*>(why, "not a UTF-8 file name");
     // Opened so that a directory opens too and can be named as such; a pipe or a device (CON,
     // NUL, COM1) is refused below before a byte is read, never waited on.
     HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return refuse(why, std::strerror(errno_from(GetLastError())));
+    if (h == INVALID_HANDLE_VALUE) return plat_fail<std::FILE*>(why, std::strerror(errno_from(GetLastError())));
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)) {
         CloseHandle(h);
-        return refuse(why, "not a regular file");
+        return plat_fail<std::FILE*>(why, "not a regular file");
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         CloseHandle(h);
-        return refuse(why, "a directory, not a file");
+        return plat_fail<std::FILE*>(why, "a directory, not a file");
     }
     const long long size = static_cast<long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     if (size > max_bytes) {
         CloseHandle(h);
-        return refuse(why, "too large (" + std::to_string(size) + " bytes, at most " + std::to_string(max_bytes) + ")");
+        return plat_fail<std::FILE*>(
+            why, "too large (" + std::to_string(size) + " bytes, at most " + std::to_string(max_bytes) + ")");
     }
     const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
         CloseHandle(h);
-        return refuse(why, std::strerror(errno));
+        return plat_fail<std::FILE*>(why, std::strerror(errno));
     }
     std::FILE* fp = _fdopen(fd, "rb");
     if (!fp) {
         const int err = errno;
         _close(fd);
-        return refuse(why, std::strerror(err));
+        return plat_fail<std::FILE*>(why, std::strerror(err));
     }
     if (length) *length = static_cast<long>(size);
     return fp;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/display/display.h"
-#include "engine/platform/device/display_internal.h"
+#include "engine/platform/device/screen.h"
 #include "support/headless.h"
 
 namespace {

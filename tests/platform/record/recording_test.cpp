@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform_demo.h"
+#include "engine/platform/demo.h"
+#include "engine/platform/record/format.h"
 #include "engine/platform/util/bytes.h"
 #include "support/headless.h"
 

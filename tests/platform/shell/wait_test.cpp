@@ -6,7 +6,8 @@
 #include <string>
 
 #include "engine/input/input.h"
-#include "engine/platform/platform_demo.h"
+#include "engine/platform/demo.h"
+#include "engine/platform/record/format.h"
 #include "engine/platform/services.h"
 #include "support/headless.h"
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "engine/platform/backend/sdl/sdl_input.h"
-#include "engine/platform/device/display_internal.h"
-#include "engine/platform/shell/start.h"
-#include "engine/platform/testing/hooks.h"
+#include "engine/platform/core/start.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/device/screen.h"
+#include "engine/platform/shell/pump.h"
 #include "engine/platform/testing/test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/audio.h"
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/platform_audio.h"
 
 // The keys, read from the window system's key presses (the game's own keys are others).
 // - / =  volume down / up a step (and unmute), 0  mute on / off, F12  screenshot, F11  filling

@@ -1,6 +1,6 @@
 // The window shell's bottom floor: start-up and its options, the game's window, and the
 // clocks. The pump and the waits above it (pump.cpp) reach its state through start.h.
-#include "engine/platform/shell/start.h"
+#include "engine/platform/core/start.h"
 
 #include <algorithm>
 #include <csignal>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "engine/platform/backend/backend.h"
-#include "engine/platform/platform_demo.h"
+#include "engine/platform/demo.h"
 #include "engine/platform/util/os.h"
 
 HWND main_window_handle = nullptr;

@@ -1,14 +1,7 @@
 // Recorded games. The game is a pure function of its pseudo-random seed (the first tick
 // count it reads), the input snapshots it reads and the calendar seconds it reads; the
 // recorder keeps all three, and a replay gives them back in the same order, so the same
-// frames follow. A recording file: an 8-byte magic, a version, the first tick count, how far
-// apart the blocking screens' keyboard polls were, then segments, each written as the game
-// goes: one list per kind of read (keyboard, mouse, joystick, calendar) of runs of identical
-// reads, so the blocking screens' polls cost a few bytes. A replay takes each kind's runs
-// from every segment in turn. A segment holds at most DEMO_SEGMENT_READS reads, four times
-// what the busiest screen reads between two writes (a keyboard poll and a calendar read each
-// millisecond for two seconds, as the screens polled once), so a replay's work is bounded by
-// its file's length, as a game's would be.
+// frames follow. The file's format is record/format.h's.
 #pragma once
 
 #include <cstddef>
@@ -17,9 +10,10 @@
 #include <vector>
 
 #include "engine/platform/input_types.h"
-#include "engine/platform/record/format.h"
 
 enum class DemoMode { off, record, play, timedemo };
+// The kinds of read that a recording replays.
+enum DemoStream { DEMO_KEYBOARD = 0, DEMO_MOUSE = 1, DEMO_JOYSTICK = 2, DEMO_CALENDAR = 3, DEMO_STREAMS = 4 };
 
 // Starts recording into path, at the snapshot sizes the engine's reads have
 // (DI_SNAPSHOT_SIZES); a recording must be replayed with the sizes it was made with. The

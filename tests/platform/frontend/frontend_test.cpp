@@ -1,6 +1,6 @@
 // The player's own controls: the settings file, the volume and mute keys, screenshots read
 // back by the engine's own loader, and the notes laid over the screen but never on the page.
-#include "engine/platform/player/player.h"
+#include "engine/platform/frontend/frontend.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,7 +16,9 @@
 #include <string_view>
 
 #include "engine/display/display.h"
-#include "engine/platform/testing/hooks.h"
+#include "engine/platform/core/start.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/shell/pump.h"
 #include "support/headless.h"
 
 namespace {

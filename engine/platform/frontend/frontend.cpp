@@ -1,6 +1,6 @@
 // The player's own controls: volume and mute with their settings file, screenshots, and the
 // notes that answer them on the screen.
-#include "engine/platform/player/player.h"
+#include "engine/platform/frontend/frontend.h"
 
 #include <sys/stat.h>
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/platform/backend/backend.h"
+#include "engine/platform/core/start.h"
 #include "engine/platform/device/bindings.h"
-#include "engine/platform/device/display_internal.h"
-#include "engine/platform/platform_input.h"
-#include "engine/platform/shell/start.h"
+#include "engine/platform/device/screen.h"
+#include "engine/platform/input.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/font.h"
 #include "engine/platform/util/os.h"

@@ -1,0 +1,27 @@
+// The recording or replay under way: its state, begun afresh for each.
+#include "engine/platform/record/session.h"
+
+DemoSession demo_session;
+
+namespace {
+
+unsigned sessions_started = 0;
+
+}  // namespace
+
+void demo_session_reset(const DemoSnapshotSizes& sizes) {
+    const DemoMode mode = demo_session.mode;
+    demo_session = DemoSession{};
+    demo_session.mode = mode;
+    demo_session.sizes = sizes;
+    ++sessions_started;
+}
+
+unsigned plat_demo_sessions() { return sessions_started; }
+
+DemoMode plat_demo_mode() { return demo_session.mode; }
+
+std::size_t demo_session_input_bytes(DemoStream stream) {
+    const DemoSnapshotSizes& s = demo_session.sizes;
+    return stream == DEMO_KEYBOARD ? s.keyboard : stream == DEMO_MOUSE ? s.mouse : s.joystick;
+}
