@@ -697,15 +697,63 @@ TEST(FailingRecording, IsReportedAtOnceAndTheGameGoesOn) {
     EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
 }
 
-TEST(FailingRecording, RefusesAPathItCannotCreate) {
+// A recording that cannot be made is refused before the game starts, with the system's
+// reason, whatever the reason: the player learns at once that there will be none.
+TEST(FailingRecording, RefusesAtStartARecordingItCannotMake) {
     Scratch scratch("nodir");
-    const std::string path = (scratch.dir() / "no" / "such" / "x.zdemo").string();
-    const GameRun r = scratch.play({"--headless", "--record", path});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_NE(r.err.find("cannot record into " + path + ": No such file or directory"), std::string::npos) << r.err;
-    const GameRun d = scratch.play({"--headless", "--record", scratch.dir().string()});
-    EXPECT_EQ(d.exit_code, 1);
-    EXPECT_NE(d.err.find("a directory, not a file"), std::string::npos) << d.err;
+    const fs::path locked = scratch.dir() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string deep = scratch.dir().string();
+    while (deep.size() < 6000) deep += "/d";
+    const struct {
+        std::string path, reason;
+        bool as_root;  // whether the row holds for root too, whom permissions do not stop
+    } rows[] = {
+        {(scratch.dir() / "no" / "such" / "x.zdemo").string(), "No such file or directory", true},
+        {scratch.dir().string(), "a directory, not a file", true},
+        {(scratch.dir() / (std::string(5000, 'r') + ".zdemo")).string(), "File name too long", true},
+        {(scratch.dir() / std::string(100000, 'r')).string(), "File name too long", true},
+        {deep + "/x.zdemo", "File name too long", true},
+        {(locked / "x.zdemo").string(), "Permission denied", false},
+    };
+    for (const auto& row : rows) {
+        if (!row.as_root && geteuid() == 0) continue;
+        const GameRun r = scratch.play({"--headless", "--record", row.path});
+        EXPECT_FALSE(r.timed_out) << row.reason;
+        EXPECT_EQ(r.exit_code, 1) << row.reason;
+        EXPECT_NE(r.err.find("cannot record into " + row.path + ": " + row.reason), std::string::npos)
+            << row.reason << ": " << r.err.substr(0, 300);
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+// Two games recording to one path: the later one's file takes the path, and the earlier
+// game, whose writes would now go to a file in no folder, says so and ends with an error.
+TEST(FailingRecording, AGameWhoseRecordingIsReplacedSaysSo) {
+    Scratch scratch("replaced");
+    const fs::path path = scratch.dir() / "shared.zdemo";
+    const fs::path first_dir = scratch.dir() / "first";
+    fs::create_directory(first_dir);
+    const pid_t first = scratch.start_in(first_dir, {"--headless", "--record", path.string()});
+    ASSERT_TRUE(wait_for(appears(path)));
+    struct stat first_file {};
+    ASSERT_EQ(stat(path.c_str(), &first_file), 0);
+    const auto replaced = [&] {
+        struct stat now {};
+        return stat(path.c_str(), &now) == 0 && now.st_ino != first_file.st_ino;
+    };
+    const GameRun second = scratch.play({"--headless", "--record", path.string()}, {replaced, SIGTERM});
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    const std::string message =
+        "cannot write the recording " + path.string() + ": it was removed, or another file replaced it";
+    EXPECT_TRUE(wait_for(says(first_dir / "stderr.txt", message)));
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const GameRun replay = scratch.play({"--headless", "--timedemo", path.string()});
+    EXPECT_EQ(replay.exit_code, 0) << replay.err;
 }
 
 // Without --headless, and with only a driver that shows nothing, the game says so instead of

@@ -416,7 +416,9 @@ std::string pictures_value(const std::string& line, const std::string& home) {
         }
         if (c == '\\' && p + 1 < line.size())
             c = line[++p];
-        else if (c == '$' && line.compare(p, 5, "$HOME") == 0 && value.empty()) {
+        else if (c == '$' && line.compare(p, 5, "$HOME") == 0 && value.empty() && p + 5 < line.size() &&
+                 (line[p + 5] == '/' || line[p + 5] == '"')) {
+            // $HOME only as the whole first part of the path: "$HOMEX/..." is no folder of the home.
             value = home;
             p += 4;
             continue;

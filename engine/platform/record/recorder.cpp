@@ -47,7 +47,8 @@ void (*report)(const char* message) = report_to_stderr;
 // The recorder's file.
 struct Recorder {
     std::string path;       // where the recording goes
-    std::string temp_path;  // the new file until its first segment replaces path; then ""
+    std::string temp_path;  // the new file's own name until its first segment replaces path; then ""
+    bool placed = false;    // the new file has replaced path
     int fd = -1;            // unnamed until the header is written, where the system allows
     bool device = false;    // a device such as /dev/null: written straight, never renamed
     bool header_written = false;
@@ -69,7 +70,7 @@ void stop_recording(const std::string& reason) {
     rec.failure = "cannot write the recording " + rec.path + ": " + reason;
     if (rec.fd >= 0) {
         // Only whole segments stay: a replay refuses a torn one.
-        if (!rec.device && rec.temp_path.empty() && ftruncate(rec.fd, rec.written) != 0)
+        if (rec.placed && ftruncate(rec.fd, rec.written) != 0)
             rec.failure += " (and its last, partial write could not be cut off)";
         close(rec.fd);
         rec.fd = -1;
@@ -85,8 +86,9 @@ void stop_recording(const std::string& reason) {
 void write_header() {
     std::vector<UCHAR> out;
     demo_put_header(out, demo_session.demo.first_tick, live_poll_spacing_us);
-    const bool written = rec.device ? recording_write_all(rec.fd, out.data(), out.size())
-                                    : recording_publish(rec.temp_path, &rec.fd, out.data(), out.size());
+    const bool written =
+        rec.device ? recording_write_all(rec.fd, out.data(), out.size())
+                   : recording_publish(rec.path, os_process_id(), &rec.fd, out.data(), out.size(), &rec.temp_path);
     if (!written) {
         stop_recording(std::strerror(errno));
         return;
@@ -95,10 +97,19 @@ void write_header() {
     rec.header_written = true;
 }
 
+// Another game recording to the same path puts its file there: this one's writes would go
+// to a file no longer in any folder, so the player is told at once.
+void check_still_in_place() {
+    if (demo_session.mode == DemoMode::record && rec.placed && rec.fd >= 0 && !os_names_file(rec.path.c_str(), rec.fd))
+        stop_recording("it was removed, or another file replaced it");
+}
+
 // Appends the reads since the last write as a segment, makes it durable and, the first
 // time, puts the new file in place of any earlier one.
 void flush_recording() {
     if (demo_session.mode != DemoMode::record || rec.pending_reads == 0) return;
+    check_still_in_place();
+    if (demo_session.mode != DemoMode::record) return;
     // Reads before any tick count (not the game's way, but a caller's): the seed is 0.
     if (!rec.header_written) write_header();
     if (demo_session.mode != DemoMode::record) return;
@@ -119,15 +130,17 @@ void flush_recording() {
         demo_session.demo.streams[s].clear();
         demo_session.demo.values[s].clear();
     }
-    if (!rec.temp_path.empty()) {
+    if (rec.device) return;
+    if (!rec.placed) {
         // On disk before it replaces the earlier file, so a crash cannot leave an empty one.
         if (!os_sync(rec.fd) || !os_rename_over(rec.temp_path.c_str(), rec.path.c_str())) {
             stop_recording(std::strerror(errno));
             return;
         }
         rec.temp_path.clear();
+        rec.placed = true;
         recording_sync_folder(rec.path);
-    } else if (!rec.device && !os_sync(rec.fd)) {
+    } else if (!os_sync(rec.fd)) {
         stop_recording(std::strerror(errno));
     }
 }
@@ -192,8 +205,8 @@ bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes,
     } else {
         // A new file beside the old, so the old is kept until the new holds something.
         recording_remove_stale(rec.path);
-        rec.temp_path = recording_temp_path(rec.path, os_process_id());
-        if (!recording_open(rec.temp_path, &rec.fd)) return plat_fail(why, std::strerror(errno));
+        if (!recording_name_fits(rec.path) || !recording_open(rec.path, os_process_id(), &rec.fd))
+            return plat_fail(why, std::strerror(errno));
     }
 #ifdef SIGXFSZ
     // A file-size limit makes a write fail (EFBIG) like a full disk, not end the game.
@@ -208,6 +221,7 @@ bool plat_demo_record(const char* path, const DemoSnapshotSizes& snapshot_sizes,
 bool plat_demo_finish(std::string* why) {
     if (demo_session.mode == DemoMode::record) {
         flush_recording();
+        check_still_in_place();
         if (rec.fd >= 0) {
             const bool closed = close(rec.fd) == 0;
             rec.fd = -1;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,20 +40,34 @@ std::string temp_stem(const std::string& path) {
     return folder_of(path) + "/" + TEMP_PREFIX + hex + "-";
 }
 
-// A file left by a game that is gone: nobody holds its lock.
-bool abandoned(const std::string& path) {
+// Removes a file left by a game that is gone: nobody holds its lock. The lock is held while
+// the name is removed, and the name must still be the file locked, so a game that made a new
+// file under that name meanwhile keeps it.
+void remove_if_abandoned(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    const bool stale = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd < 0) return;
+    struct stat held {
+    }, named{};
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        unlink(path.c_str());
     close(fd);
-    return stale;
 }
 
 }  // namespace
 
-std::string recording_temp_path(const std::string& path, long pid) {
-    return temp_stem(path) + std::to_string(pid) + TEMP_SUFFIX;
+std::string recording_temp_path(const std::string& path, long pid, int attempt) {
+    const std::string again = attempt > 0 ? "-" + std::to_string(attempt) : "";
+    return temp_stem(path) + std::to_string(pid) + again + TEMP_SUFFIX;
+}
+
+bool recording_name_fits(const std::string& path) {
+    const long name_max = pathconf(folder_of(path).c_str(), _PC_NAME_MAX);
+    if (path.size() >= PATH_MAX || (name_max > 0 && name_of(path).size() > static_cast<std::size_t>(name_max))) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    return true;
 }
 
 void recording_remove_stale(const std::string& path) {
@@ -67,17 +82,16 @@ void recording_remove_stale(const std::string& path) {
         if (name.size() <= name_stem.size() + suffix || name.compare(0, name_stem.size(), name_stem) != 0 ||
             name.compare(name.size() - suffix, suffix, TEMP_SUFFIX) != 0)
             continue;
-        const std::string candidate = folder + "/" + name;
-        if (abandoned(candidate)) unlink(candidate.c_str());
+        remove_if_abandoned(folder + "/" + name);
     }
     closedir(dir);
 }
 
-bool recording_open(const std::string& temp_path, int* fd) {
+bool recording_open(const std::string& path, long pid, int* fd) {
     *fd = -1;
 #ifdef O_TMPFILE
     // Unnamed until it holds its header: no one can see it empty.
-    *fd = open(folder_of(temp_path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    *fd = open(folder_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (*fd >= 0) {
         if (flock(*fd, LOCK_EX) == 0) return true;
         const int err = errno;
@@ -90,29 +104,50 @@ bool recording_open(const std::string& temp_path, int* fd) {
 #endif
     // No unnamed files in this folder: made and removed again to ask whether it takes one;
     // it is made for good when its header is due.
-    const int probe = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (probe < 0) return false;
-    close(probe);
-    unlink(temp_path.c_str());
-    return true;
+    for (int attempt = 0; attempt < RECORDING_TEMP_ATTEMPTS; ++attempt) {
+        const std::string name = recording_temp_path(path, pid, attempt);
+        const int probe = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (probe >= 0) {
+            unlink(name.c_str());
+            close(probe);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
-bool recording_publish(const std::string& temp_path, int* fd, const UCHAR* header, std::size_t size) {
+bool recording_publish(const std::string& path, long pid, int* fd, const UCHAR* header, std::size_t size,
+                       std::string* temp_path) {
+    temp_path->clear();
     if (*fd >= 0) {
         if (!recording_write_all(*fd, header, size) || fsync(*fd) != 0) return false;
         const std::string self = "/proc/self/fd/" + std::to_string(*fd);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            recording_sync_folder(temp_path);
-            return true;
+        for (int attempt = 0; attempt < RECORDING_TEMP_ATTEMPTS; ++attempt) {
+            const std::string name = recording_temp_path(path, pid, attempt);
+            if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                *temp_path = name;
+                recording_sync_folder(name);
+                return true;
+            }
+            if (errno != EEXIST) break;
         }
         if (errno == EEXIST) return false;
         // No /proc to name it by: a named file instead.
         close(*fd);
+        *fd = -1;
     }
-    *fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (*fd < 0 || flock(*fd, LOCK_EX) != 0 || !recording_write_all(*fd, header, size) || fsync(*fd) != 0) return false;
-    recording_sync_folder(temp_path);
-    return true;
+    for (int attempt = 0; attempt < RECORDING_TEMP_ATTEMPTS; ++attempt) {
+        const std::string name = recording_temp_path(path, pid, attempt);
+        *fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (*fd < 0 && errno == EEXIST) continue;  // another game's: never taken
+        if (*fd < 0) return false;
+        *temp_path = name;
+        if (flock(*fd, LOCK_EX) != 0 || !recording_write_all(*fd, header, size) || fsync(*fd) != 0) return false;
+        recording_sync_folder(name);
+        return true;
+    }
+    return false;
 }
 
 void recording_sync_folder(const std::string& path) {

@@ -26,29 +26,54 @@ std::string name_of(const std::string& path) {
 
 }  // namespace
 
-std::string recording_temp_path(const std::string& path, long pid) {
+std::string recording_temp_path(const std::string& path, long pid, int attempt) {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (const char c : name_of(path)) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return folder_of(path) + "/.rogue-zorblets-" + hex + "-" + std::to_string(pid) + ".part";
+    const std::string again = attempt > 0 ? "-" + std::to_string(attempt) : "";
+    return folder_of(path) + "/.rogue-zorblets-" + hex + "-" + std::to_string(pid) + again + ".part";
+}
+
+bool recording_name_fits(const std::string& path) {
+    // The longest name a Windows folder holds.
+    if (name_of(path).size() > 255) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    return true;
 }
 
 void recording_remove_stale(const std::string&) {}
 
-bool recording_open(const std::string& temp_path, int* fd) {
+bool recording_open(const std::string& path, long pid, int* fd) {
     // Made and removed again to ask whether the folder takes it; made for good with its header.
     *fd = -1;
-    const int probe = os_create_new(temp_path.c_str());
-    if (probe < 0) return false;
-    close(probe);
-    os_unlink(temp_path.c_str());
-    return true;
+    for (int attempt = 0; attempt < RECORDING_TEMP_ATTEMPTS; ++attempt) {
+        const std::string name = recording_temp_path(path, pid, attempt);
+        const int probe = os_create_new(name.c_str());
+        if (probe >= 0) {
+            close(probe);
+            os_unlink(name.c_str());
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
-bool recording_publish(const std::string& temp_path, int* fd, const UCHAR* header, std::size_t size) {
-    *fd = os_create_new(temp_path.c_str());
-    return *fd >= 0 && recording_write_all(*fd, header, size) && os_sync(*fd);
+bool recording_publish(const std::string& path, long pid, int* fd, const UCHAR* header, std::size_t size,
+                       std::string* temp_path) {
+    temp_path->clear();
+    for (int attempt = 0; attempt < RECORDING_TEMP_ATTEMPTS; ++attempt) {
+        const std::string name = recording_temp_path(path, pid, attempt);
+        *fd = os_create_new(name.c_str());
+        if (*fd < 0 && errno == EEXIST) continue;  // another game's: never taken
+        if (*fd < 0) return false;
+        *temp_path = name;
+        return recording_write_all(*fd, header, size) && os_sync(*fd);
+    }
+    return false;
 }
 
 void recording_sync_folder(const std::string&) {}

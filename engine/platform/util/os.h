@@ -36,3 +36,5 @@ int os_create_new(const char* path);   // a new file for writing, never an exist
 bool os_sync(int fd);                  // on disk before it is renamed into place
 int os_unlink(const char* path);
 long os_process_id();
+// Whether path names the very file open as fd (false once it was removed or replaced).
+bool os_names_file(const char* path, int fd);

@@ -46,3 +46,10 @@ int os_create_new(const char* path) { return open(path, O_WRONLY | O_CREAT | O_E
 bool os_sync(int fd) { return fsync(fd) == 0; }
 int os_unlink(const char* path) { return unlink(path); }
 long os_process_id() { return static_cast<long>(getpid()); }
+
+bool os_names_file(const char* path, int fd) {
+    struct stat named {
+    }, held{};
+    return stat(path, &named) == 0 && fstat(fd, &held) == 0 && named.st_dev == held.st_dev &&
+           named.st_ino == held.st_ino;
+}

@@ -176,6 +176,22 @@ bool os_sync(int fd) { return _commit(fd) == 0; }
 int os_unlink(const char* path) { return _wunlink(wide(path).c_str()); }
 long os_process_id() { return _getpid(); }
 
+bool os_names_file(const char* path, int fd) {
+    const auto held = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    HANDLE named = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE || named == INVALID_HANDLE_VALUE) {
+        if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(named, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                      a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(named);
+    return same;
+}
+
 // The standard streams of a program of the window subsystem are the console's it attached to
 // (os_program_start), or none, and are no file numbers a file opened later could take.
 int plat_guard_standard_streams() { return 0; }

@@ -516,6 +516,9 @@ TEST(ScreenshotFolder, UserDirsNamesThePicturesFolderWithHomeExpandedAndNothingE
         {"XDG_PICTURES_DIR=$HOME/Pictures", ""},         // unquoted
         {"XDG_PICTURES_DIR=\"$HOME/a\tb\"", ""},         // a control character
         {"XDG_VIDEOS_DIR=\"$HOME/Videos\"", ""},
+        {"XDG_PICTURES_DIR=\"$HOMEX/foo\"", ""},  // another name that begins as HOME does
+        {"XDG_PICTURES_DIR=\"$HOME_PICS\"", ""},
+        {"XDG_PICTURES_DIR=\"$HOME\"", "/home/player"},
         {"", ""},
     };
     for (const auto& row : rows)

@@ -1,5 +1,9 @@
 // Recordings of the engine's reads: the file format keeps each input stream's snapshots at
 // the sizes the engine gives, and never writes a key past the keyboard snapshot's end.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/demo.h"
 #include "engine/platform/record/format.h"
+#include "engine/platform/record/recording_file.h"
 #include "engine/platform/util/bytes.h"
 #include "support/headless.h"
 
@@ -82,6 +87,44 @@ TEST(Recording, ReplaysWhatWasRecordedAtTheCallersSizes) {
     plat_demo_input(DEMO_JOYSTICK, joystick_back, sizeof joystick_back, &result);
     EXPECT_EQ(std::vector<UCHAR>(joystick_back, joystick_back + 3), std::vector<UCHAR>(joystick, joystick + 3));
     plat_demo_finish();
+    std::remove(path.c_str());
+}
+
+// Another game's temporary files beside the recording: one whose game lives (its lock held),
+// under the very name this game would take first (two games with one process id, in two
+// containers sharing the folder), and one whose game is gone. The live one is never taken
+// nor removed; the abandoned one goes; the recording is made under a name of its own.
+TEST(Recording, NeverTakesNorRemovesAnotherLiveGamesTemporaryFile) {
+    const std::string path = ::testing::TempDir() + "shared_name.zdemo";
+    std::remove(path.c_str());
+    const long pid = getpid();
+    const std::string live = recording_temp_path(path, pid, 0), gone = recording_temp_path(path, pid + 1, 0);
+    const int live_fd = open(live.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(live_fd, 0) << live;
+    ASSERT_EQ(flock(live_fd, LOCK_EX), 0);
+    ASSERT_EQ(write(live_fd, "another game", 12), 12);
+    std::FILE* stale = std::fopen(gone.c_str(), "wb");
+    ASSERT_NE(stale, nullptr) << gone;
+    std::fclose(stale);
+
+    std::string why;
+    ASSERT_TRUE(plat_demo_record(path.c_str(), DI_SNAPSHOT_SIZES, &why)) << why;
+    EXPECT_EQ(access(live.c_str(), F_OK), 0) << "the live file is still there";
+    EXPECT_EQ(access(gone.c_str(), F_OK), -1) << "the abandoned file is removed";
+    plat_demo_ticks(0x2468);
+    UCHAR keys[256] = {};
+    int result = 1;
+    plat_demo_input(DEMO_KEYBOARD, keys, sizeof keys, &result);
+    EXPECT_TRUE(plat_demo_finish(&why)) << why;
+
+    char held[32] = {};
+    EXPECT_EQ(pread(live_fd, held, sizeof held, 0), 12);
+    EXPECT_STREQ(held, "another game");
+    EXPECT_EQ(access(live.c_str(), F_OK), 0) << "the live file is kept";
+    close(live_fd);
+    ASSERT_TRUE(plat_demo_play(path.c_str(), true, DI_SNAPSHOT_SIZES, &why)) << why;
+    plat_demo_finish();
+    std::remove(live.c_str());
     std::remove(path.c_str());
 }
 
