@@ -170,7 +170,12 @@ std::string text_block(const std::string& name) {
 
 // ---- Markdown
 
-std::string code(const std::string& s) { return "`" + s + "`"; }
+// Code in a table's cell: a bar would end the cell, so it is escaped even there.
+std::string code(const std::string& s) {
+    std::string out = "`";
+    for (char c : s) out += c == '|' ? std::string("\\|") : std::string(1, c);
+    return out + "`";
+}
 
 std::string code_keys(const std::string& keys) {
     std::string out;
