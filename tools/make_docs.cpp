@@ -7,6 +7,7 @@
 //   make_docs --check FILE...   exit 1, saying where, if a block between "make_docs: NAME" and
 //                               "make_docs: end" marker lines (.md, .html) is not what it should be
 //   make_docs --write FILE...   rewrite those blocks in place
+//   make_docs --changelog NEWS.md OUTPUT   the Debian changelog of the releases NEWS.md lists
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -401,6 +402,74 @@ bool check_file(const std::string& path, bool write) {
     return same || write;
 }
 
+// "2026-12-15" as a Debian changelog's date, "Tue, 15 Dec 2026 12:00:00 +0000"; "" if it is not
+// a date.
+std::string changelog_date(const std::string& iso) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(iso.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return "";
+    // Sakamoto's rule for the day of the week.
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int yy = m < 3 ? y - 1 : y;
+    const int weekday = (yy + yy / 4 - yy / 100 + yy / 400 + offsets[m - 1] + d) % 7;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d 12:00:00 +0000", days[weekday], d, months[m - 1], y);
+    return text;
+}
+
+// NEWS.md's sections ("## VERSION — YYYY-MM-DD", then "- " items, continued on indented lines)
+// as the Debian changelog's entries, newest first as NEWS.md has them.
+int changelog(const std::string& news_path, const std::string& out_path) {
+    std::string text;
+    if (!read_file(news_path, &text)) {
+        std::fprintf(stderr, "make_docs: cannot read %s\n", news_path.c_str());
+        return 1;
+    }
+    const std::string signature = " -- The Rogue Zorblets project <roguezorblets@users.noreply.github.com>  ";
+    std::string out, date, item;
+    auto end_item = [&] {
+        if (!item.empty()) out += "  * " + fill_words(item, 4, 4) + "\n";
+        item.clear();
+    };
+    auto end_release = [&] {
+        end_item();
+        if (!date.empty()) out += "\n" + signature + date + "\n";
+        date.clear();
+    };
+    for (const std::string& line : lines_of(text)) {
+        if (line.rfind("## ", 0) == 0) {
+            end_release();
+            std::istringstream words(line.substr(3));
+            std::string version, word, last;
+            words >> version;
+            while (words >> word) last = word;
+            date = changelog_date(last);
+            if (version.empty() || date.empty()) {
+                std::fprintf(stderr, "make_docs: %s: a release's heading is \"## VERSION - YYYY-MM-DD\": %s\n",
+                             news_path.c_str(), line.c_str());
+                return 1;
+            }
+            if (!out.empty()) out += "\n";
+            out += "rogue-zorblets (" + version + ") unstable; urgency=medium\n\n";
+        } else if (line.rfind("- ", 0) == 0 && !date.empty()) {
+            end_item();
+            item = line.substr(2);
+        } else if (line.rfind("  ", 0) == 0 && !item.empty()) {
+            item += " " + line;
+        } else {
+            end_item();
+        }
+    }
+    end_release();
+    if (out.empty() || !write_file(out_path, out)) {
+        std::fprintf(stderr, "make_docs: no changelog written to %s\n", out_path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -414,10 +483,12 @@ int main(int argc, char** argv) {
                          "build/tools/make_docs --write FILE...\n");
         return ok ? 0 : 1;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--changelog") == 0) return changelog(argv[2], argv[3]);
     if (argc == 3 && argv[1][0] != '-') return from_template(argv[1], argv[2]);
     std::fprintf(stderr,
                  "Usage: make_docs TEMPLATE OUTPUT\n"
                  "       make_docs --check FILE...\n"
-                 "       make_docs --write FILE...\n");
+                 "       make_docs --write FILE...\n"
+                 "       make_docs --changelog NEWS.md OUTPUT\n");
     return 2;
 }

@@ -78,3 +78,8 @@ add_test(NAME docs_readme_and_page_agree
 add_test(NAME docs_man_page
          COMMAND ${CMAKE_COMMAND} -DMAN_IN=${ZORBLETS_DOCS_DIR}/rogue-zorblets.6.in -DWORK=${CMAKE_BINARY_DIR}/docs_test
                  -DGAME=$<TARGET_FILE:zorblets> -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_man_page.cmake)
+# NEWS.md's first section, which the package's changelog and metainfo are written from, is
+# this release.
+add_test(NAME docs_news_is_this_release COMMAND ${CMAKE_COMMAND} -E echo "NEWS.md: ${ZORBLETS_NEWS_VERSION}")
+string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+set_tests_properties(docs_news_is_this_release PROPERTIES PASS_REGULAR_EXPRESSION "^NEWS.md: ${version_pattern}\n$")

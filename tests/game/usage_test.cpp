@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/device/bindings.h"
+#include "engine/platform/services.h"
 #include "game/game.h"
 
 namespace zorblets {
