@@ -31,7 +31,7 @@ constexpr OptionDoc options[] = {
     {"data", 0, "DIR", "read the pictures and sounds from DIR (also: ZORBLETS_DATA=DIR)",
      "Read the pictures and sounds from DIR alone (--data . for the working directory). The environment "
      "variable ZORBLETS_DATA names such a folder too; --data wins over it."},
-    {"help", 'h', nullptr, "show this help", "List the options and keys, and exit."},
+    {"help", 'h', nullptr, "list the options and keys", "List the options and keys, and exit."},
     {"version", 0, nullptr, "show the version", "Print the program's name and version, and exit."},
 };
 
@@ -130,7 +130,9 @@ const char* const mouse_text =
 const char* const bug_text =
     "Bugs, questions and ideas are welcome on the project's issue tracker, "
     "https://github.com/roguezorblets/rogue-zorblets/issues. For a bug, please give what you did, what you saw and "
-    "what you expected, the output of rogue-zorblets --version, and your system. A recording made with --record "
+    "what you expected, the output of rogue-zorblets --version, and your system (distribution or Windows version, "
+    "desktop, "
+    "graphics). A recording made with --record "
     "FILE of a game that shows the fault helps most: attach the file, and the fault can be replayed exactly.";
 
 const char* screen_name(Screen where) {
