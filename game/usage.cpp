@@ -97,6 +97,17 @@ constexpr SettingDoc settings[] = {
      "rightshoulder, dpup, dpdown, dpleft, dpright). The first line for an action replaces its default buttons, "
      "later lines add to them."},
 };
+constexpr PlaceDoc places[] = {
+    {"Settings",
+     "settings.txt in ~/.local/share/rogue-zorblets/ (under $XDG_DATA_HOME when that is an absolute path), written "
+     "when a setting changes and as the game ends",
+     "settings.txt in %APPDATA%\\rogue-zorblets\\, written when a setting changes and as the game ends"},
+    {"Screenshots (F12)",
+     "rogue-zorblets-YYYYmmdd-HHMMSS.png in $XDG_PICTURES_DIR, else the pictures folder ~/.config/user-dirs.dirs "
+     "names (as xdg-user-dir PICTURES finds it), else ~/Pictures, else the home folder; never over another file",
+     "rogue-zorblets-YYYYmmdd-HHMMSS.png in your Pictures folder; never over another file"},
+    {"Recordings", "only where --record FILE says", "only where --record FILE says"},
+};
 // clang-format on
 
 const OptionDoc* const option_docs = options;
@@ -107,6 +118,8 @@ const ActionDoc* const action_docs = actions;
 const std::size_t action_doc_count = std::size(actions);
 const SettingDoc* const setting_docs = settings;
 const std::size_t setting_doc_count = std::size(settings);
+const PlaceDoc* const place_docs = places;
+const std::size_t place_doc_count = std::size(places);
 
 const char* const game_summary =
     "A re-creation of a 1990s full-screen arcade shooter, 640 x 480 pixels in 256 colours. You steer a "

@@ -42,6 +42,13 @@ struct SettingDoc {
     const char* does;
 };
 
+// Where the game writes the player's files, on Linux (and the like) and on Windows.
+struct PlaceDoc {
+    const char* what;
+    const char* linux_place;
+    const char* windows_place;
+};
+
 extern const OptionDoc* const option_docs;
 extern const std::size_t option_doc_count;
 extern const KeyDoc* const key_docs;
@@ -50,6 +57,8 @@ extern const ActionDoc* const action_docs;
 extern const std::size_t action_doc_count;
 extern const SettingDoc* const setting_docs;
 extern const std::size_t setting_doc_count;
+extern const PlaceDoc* const place_docs;
+extern const std::size_t place_doc_count;
 
 // Words a few documents share.
 extern const char* const game_summary;     // what the game is, a paragraph

@@ -114,6 +114,9 @@ std::string man_block(const std::string& name) {
             out += std::string(".TP\n.B ") + a.name + "\n" + roff(a.key) + ", " + roff(a.button) + ": " + roff(a.does) +
                    ".\n";
         }
+    } else if (name == "PLACES") {
+        for (std::size_t i = 0; i < place_doc_count; ++i)
+            out += std::string(".TP\n.B ") + roff(place_docs[i].what) + "\n" + roff(place_docs[i].linux_place) + ".\n";
     } else if (name == "SUMMARY") {
         out = roff(game_summary) + "\n";
     } else if (name == "BUGS") {
@@ -161,6 +164,12 @@ std::string text_block(const std::string& name) {
                        (i + 1 < action_doc_count ? "," : ".");
         }
         out += "\n" + fill_words(actions, 0, 0) + "\n";
+    } else if (name == "PLACES_LINUX" || name == "PLACES_WINDOWS") {
+        for (std::size_t i = 0; i < place_doc_count; ++i) {
+            const PlaceDoc& p = place_docs[i];
+            const std::string left = std::string(p.what) + ": ";
+            out += left + fill_words(name == "PLACES_LINUX" ? p.linux_place : p.windows_place, left.size(), 4) + ".\n";
+        }
     } else if (name == "SUMMARY") {
         out = fill_words(game_summary, 0, 0) + "\n";
     } else if (name == "BUGS") {
@@ -211,6 +220,12 @@ std::string markdown_block(const std::string& name) {
         for (std::size_t i = 0; i < action_doc_count; ++i) {
             const ActionDoc& a = action_docs[i];
             out += "| " + code(a.name) + " | " + code(a.key) + " | " + code(a.button) + " | " + a.does + " |\n";
+        }
+    } else if (name == "places") {
+        out = "| What | Linux | Windows |\n|---|---|---|\n";
+        for (std::size_t i = 0; i < place_doc_count; ++i) {
+            const PlaceDoc& p = place_docs[i];
+            out += std::string("| ") + p.what + " | " + p.linux_place + " | " + p.windows_place + " |\n";
         }
     } else if (name == "bugs") {
         out = std::string(bug_text) + "\n";
