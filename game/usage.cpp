@@ -122,7 +122,8 @@ const PlaceDoc* const place_docs = places;
 const std::size_t place_doc_count = std::size(places);
 
 const char* const game_summary =
-    "A re-creation of a 1990s full-screen arcade shooter, 640 x 480 pixels in 256 colours. You steer a "
+    "A re-creation of a 1990s full-screen arcade shooter, 640 x 480 pixels in 256 colours at 50 frames a "
+    "second. You steer a "
     "twin-barrelled cannon along the ground and fire volleys at waves of Zorblets that let themselves down on "
     "webs, then fly about and drop shots. Your own shots rise, slow, hang and fall back: a falling shot destroys "
     "the cannon it lands on. Zorblets shot on their webs score 50 points, in flight 200; each wave cleared scores "

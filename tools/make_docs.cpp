@@ -209,7 +209,7 @@ std::string markdown_block(const std::string& name) {
             const KeyDoc& k = key_docs[i];
             out += std::string("| ") + screen_name(k.where) + " | " + code_keys(k.keys) + " | " + k.does + " |\n";
         }
-        out += std::string("\n") + mouse_text + "\n\n" + controller_text + "\n";
+        out += "\n" + fill_words(mouse_text, 0, 0, 96) + "\n\n" + fill_words(controller_text, 0, 0, 96) + "\n";
     } else if (name == "settings") {
         out = "| Line | Example | Meaning |\n|---|---|---|\n";
         for (std::size_t i = 0; i < setting_doc_count; ++i) {
@@ -227,8 +227,10 @@ std::string markdown_block(const std::string& name) {
             const PlaceDoc& p = place_docs[i];
             out += std::string("| ") + p.what + " | " + p.linux_place + " | " + p.windows_place + " |\n";
         }
+    } else if (name == "summary") {
+        out = fill_words(game_summary, 0, 0, 96) + "\n";
     } else if (name == "bugs") {
-        out = std::string(bug_text) + "\n";
+        out = fill_words(bug_text, 0, 0, 96) + "\n";
     }
     return out;
 }
