@@ -31,7 +31,7 @@ bool ends_with(const std::string& s, const std::string& end) {
 Kind kind_of(const std::string& path) {
     if (ends_with(path, ".6") || ends_with(path, ".6.in")) return Kind::man;
     if (ends_with(path, ".md")) return Kind::markdown;
-    if (ends_with(path, ".html")) return Kind::html;
+    if (ends_with(path, ".html") || ends_with(path, ".xml.in")) return Kind::html;
     return Kind::text;
 }
 
@@ -253,9 +253,10 @@ std::string html(const std::string& s) {
     return out;
 }
 
-// The page's legend: each key once, the game's keys on the first line and the player's own
-// (which work on every screen) on the second.
+// The metainfo's summary, a paragraph; the page's legend: each key once, the game's keys on the first line and the
+// player's own (which work on every screen) on the second.
 std::string html_block(const std::string& name) {
+    if (name == "summary") return "    <p>\n      " + html(fill_words(game_summary, 6, 6, 96)) + "\n    </p>\n";
     if (name != "legend") return "";
     std::string out = "      ";
     std::vector<std::string> seen;

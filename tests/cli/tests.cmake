@@ -70,11 +70,13 @@ if(TARGET test_cli)
   add_dependencies(test_cli zorblets)
 endif()
 
-# The documents say what --help says: the README's tables and the web page's legend are the
-# blocks make_docs writes from game/usage.cpp (build/tools/make_docs --write FILE... mends them),
-# and the man page it writes reads without a warning.
-add_test(NAME docs_readme_and_page_agree
-         COMMAND make_docs --check ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/web/index.html)
+# The documents say what --help says: the README's tables, the web page's legend and the
+# metainfo's description are the blocks make_docs writes from game/usage.cpp
+# (build/tools/make_docs --write FILE... mends them), and the man page it writes reads without
+# a warning.
+add_test(NAME docs_sources_agree
+         COMMAND make_docs --check ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/web/index.html
+                 ${CMAKE_SOURCE_DIR}/dist/io.github.roguezorblets.RogueZorblets.metainfo.xml.in)
 add_test(NAME docs_man_page
          COMMAND ${CMAKE_COMMAND} -DMAN_IN=${ZORBLETS_DOCS_DIR}/rogue-zorblets.6.in -DWORK=${CMAKE_BINARY_DIR}/docs_test
                  -DGAME=$<TARGET_FILE:zorblets> -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_man_page.cmake)
