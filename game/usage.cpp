@@ -177,7 +177,8 @@ std::string fill_words(const std::string& words, std::size_t first, std::size_t 
     bool line_empty = true;
     while (in >> word) {
         if (!line_empty && column + 1 + word.size() > width) {
-            out += "\n" + std::string(indent, ' ');
+            out += '\n';
+            out.append(indent, ' ');
             column = indent;
             line_empty = true;
         }

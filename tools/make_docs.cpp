@@ -72,11 +72,11 @@ std::string sentence(std::string s) {
 // A bold run of keys, "1, 2, 3" as .BR 1 ", " 2 ", " 3.
 std::string roff_keys(const std::string& keys) {
     const std::vector<std::string> parts = split_keys(keys);
-    if (parts.size() == 1) return ".B " + roff(keys) + "\n";
+    if (parts.size() == 1) return std::string(".B ").append(roff(keys)).append("\n");
     std::string out = ".BR";
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i) out += " \", \"";
-        out += " " + roff(parts[i]);
+        out.append(" ").append(roff(parts[i]));
     }
     return out + "\n";
 }
