@@ -228,7 +228,8 @@ std::string markdown_block(const std::string& name) {
             out += std::string("| ") + p.what + " | " + p.linux_place + " | " + p.windows_place + " |\n";
         }
     } else if (name == "summary") {
-        out = fill_words(game_summary, 0, 0, 96) + "\n";
+        // At 80 columns, as the Debian package's description (read from here) wants.
+        out = fill_words(game_summary, 0, 0, 80) + "\n";
     } else if (name == "bugs") {
         out = fill_words(bug_text, 0, 0, 96) + "\n";
     }
