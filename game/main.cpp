@@ -13,6 +13,7 @@
 #include "engine/platform/demo.h"
 #include "engine/platform/platform.h"
 #include "game/game.h"
+#include "game/usage.h"
 
 using namespace zorblets;
 
@@ -21,19 +22,6 @@ using namespace zorblets;
 #endif
 
 static const char* const program = "rogue-zorblets";
-
-static const char* const usage =
-    "Usage: rogue-zorblets [options]\n"
-    "  --windowed           play in a window instead of full screen (Alt+Enter toggles)\n"
-    "  --headless           run without display or sound device\n"
-    "  --nosound            play without sound\n"
-    "  --record FILE        play, and record the game into FILE\n"
-    "  --playdemo FILE      replay a recorded game at normal speed (ESC ends it)\n"
-    "  --timedemo FILE      replay a recorded game as fast as possible and print its figures\n"
-    "  --data DIR           read the pictures and sounds from DIR (also: ZORBLETS_DATA=DIR)\n"
-    "  -h, --help           show this help\n"
-    "  --version            show the version\n"
-    "Options that take a value also take it as --option=VALUE.\n";
 
 static std::chrono::steady_clock::time_point run_started;
 static bool stdout_closed = false;  // started without a standard output
@@ -127,14 +115,17 @@ struct CommandLine {
 // Reads the options into line. Returns -1 to go on and play, else the exit status: 0 after
 // --help or --version, 2 after a mistake (reported on stderr).
 static int parse_command_line(int argc, char** argv, CommandLine& line) {
-    enum { WINDOWED = 256, HEADLESS, NOSOUND, RECORD, PLAYDEMO, TIMEDEMO, DATA, VERSION };
-    static const option options[] = {
-        {"windowed", no_argument, nullptr, WINDOWED},       {"headless", no_argument, nullptr, HEADLESS},
-        {"nosound", no_argument, nullptr, NOSOUND},         {"record", required_argument, nullptr, RECORD},
-        {"playdemo", required_argument, nullptr, PLAYDEMO}, {"timedemo", required_argument, nullptr, TIMEDEMO},
-        {"data", required_argument, nullptr, DATA},         {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, VERSION},         {nullptr, 0, nullptr, 0},
-    };
+    // The options are the documented ones, each known to getopt_long by its place in the table.
+    constexpr int FIRST = 256;
+    std::vector<option> options;
+    for (std::size_t i = 0; i < option_doc_count; ++i) {
+        const OptionDoc& o = option_docs[i];
+        options.push_back({o.name, o.value ? required_argument : no_argument, nullptr, FIRST + static_cast<int>(i)});
+    }
+    options.push_back({nullptr, 0, nullptr, 0});
+    std::string letters;
+    for (std::size_t i = 0; i < option_doc_count; ++i)
+        if (option_docs[i].letter) letters += option_docs[i].letter;
     auto mistake = [] {
         std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
         return 2;
@@ -145,7 +136,7 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
     optind = 1;
     opterr = 1;
     int opt, index = 0;
-    while ((opt = getopt_long(argc, args.data(), "h", options, &index)) != -1) {
+    while ((opt = getopt_long(argc, args.data(), letters.c_str(), options.data(), &index)) != -1) {
         // "--record --headless" is a forgotten file name, not a recording called --headless
         // (a file whose name starts with '-' can be given as ./-name).
         if (optarg && optarg[0] == '-') {
@@ -156,35 +147,34 @@ static int parse_command_line(int argc, char** argv, CommandLine& line) {
             std::fprintf(stderr, "%s: option '--%s' needs a value\n", program, options[index].name);
             return mistake();
         }
-        switch (opt) {
-            case WINDOWED:
-                line.platform.windowed = true;
-                break;
-            case HEADLESS:
-                line.platform.headless = true;
-                break;
-            case NOSOUND:
-                line.platform.nosound = true;
-                break;
-            case RECORD:
-                line.record_file = optarg;
-                break;
-            case PLAYDEMO:
-            case TIMEDEMO:
-                line.replay_file = optarg;
-                line.timedemo = opt == TIMEDEMO;
-                break;
-            case DATA:
-                line.data_dir = optarg;
-                break;
-            case 'h':
-                std::fputs(usage, stdout);
-                return 0;
-            case VERSION:
-                std::printf("%s %s\n", program, ZORBLETS_VERSION);
-                return 0;
-            default:
-                return mistake();  // getopt_long has said what was wrong
+        const OptionDoc* doc = nullptr;
+        if (opt >= FIRST && opt < FIRST + static_cast<int>(option_doc_count)) doc = &option_docs[opt - FIRST];
+        for (std::size_t i = 0; i < option_doc_count && !doc; ++i)
+            if (option_docs[i].letter && option_docs[i].letter == opt) doc = &option_docs[i];
+        if (!doc) return mistake();  // getopt_long has said what was wrong
+        const std::string name = doc->name;
+        if (name == "windowed") {
+            line.platform.windowed = true;
+        } else if (name == "headless") {
+            line.platform.headless = true;
+        } else if (name == "nosound") {
+            line.platform.nosound = true;
+        } else if (name == "record") {
+            line.record_file = optarg;
+        } else if (name == "playdemo" || name == "timedemo") {
+            line.replay_file = optarg;
+            line.timedemo = name == "timedemo";
+        } else if (name == "data") {
+            line.data_dir = optarg;
+        } else if (name == "help") {
+            std::fputs(usage_text().c_str(), stdout);
+            return 0;
+        } else if (name == "version") {
+            std::printf("%s %s\n", program, ZORBLETS_VERSION);
+            return 0;
+        } else {
+            std::fprintf(stderr, "%s: option '--%s' is documented but not handled\n", program, doc->name);
+            return mistake();
         }
     }
     if (optind < argc) {

@@ -70,7 +70,18 @@ if(TARGET test_cli)
   add_dependencies(test_cli zorblets)
 endif()
 
-# --help, the man page and the README agree on the options and the keys.
-add_test(NAME cli_docs_agree
-         COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:zorblets> -DMAN=${CMAKE_SOURCE_DIR}/dist/rogue-zorblets.6.in
-                 -DREADME=${CMAKE_SOURCE_DIR}/README.md -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_docs.cmake)
+# The documents say what --help says: the README's tables, the web page's legend and the
+# metainfo's description are the blocks make_docs writes from game/usage.cpp
+# (build/tools/make_docs --write FILE... mends them), and the man page it writes reads without
+# a warning.
+add_test(NAME docs_sources_agree
+         COMMAND make_docs --check ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/web/index.html
+                 ${CMAKE_SOURCE_DIR}/dist/io.github.roguezorblets.RogueZorblets.metainfo.xml.in)
+add_test(NAME docs_man_page
+         COMMAND ${CMAKE_COMMAND} -DMAN_IN=${ZORBLETS_DOCS_DIR}/rogue-zorblets.6.in -DWORK=${CMAKE_BINARY_DIR}/docs_test
+                 -DGAME=$<TARGET_FILE:zorblets> -P ${CMAKE_CURRENT_SOURCE_DIR}/cli/check_man_page.cmake)
+# NEWS.md's first section, which the package's changelog and metainfo are written from, is
+# this release.
+add_test(NAME docs_news_is_this_release COMMAND ${CMAKE_COMMAND} -E echo "NEWS.md: ${ZORBLETS_NEWS_VERSION}")
+string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+set_tests_properties(docs_news_is_this_release PROPERTIES PASS_REGULAR_EXPRESSION "^NEWS.md: ${version_pattern}\n$")
