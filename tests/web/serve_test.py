@@ -47,12 +47,12 @@ def make_scratch(top):
     return os.path.join(top, 'build')
 
 
-def start(build, log):
+def start(build, stderr):
     """The server on the first free port of ours: (process, port)."""
     env = dict(os.environ, WEB_BUILD=build, SERVE_IDLE_SECONDS=str(IDLE_SECONDS))
     for port in PORTS:
         env['PORT'] = str(port)
-        proc = subprocess.Popen([sys.executable, SERVE], env=env, stdout=subprocess.PIPE, stderr=log)
+        proc = subprocess.Popen([sys.executable, SERVE], env=env, stdout=subprocess.PIPE, stderr=stderr)
         if proc.stdout.readline():  # printed once listening; nothing if the port was taken
             return proc, port
         proc.wait()
@@ -206,7 +206,7 @@ def threads(pid):
 
 def leaving_client(port, log, pid):
     # Leaves with a reset while a big answer is on its way; the server says nothing of it.
-    start_of_row = log.tell()
+    start_of_row = os.path.getsize(log)
     with connect(port) as s:
         s.sendall(get(b'/big.data'))
         if not s.recv(16).startswith(b'HTTP/1.1 200'):
@@ -217,8 +217,9 @@ def leaving_client(port, log, pid):
         if time.monotonic() > deadline:
             return 'the connection still handled after %d s' % BOUND
         time.sleep(0.05)
-    log.seek(start_of_row)
-    said = log.read()
+    with open(log, 'rb') as f:
+        f.seek(start_of_row)
+        said = f.read()
     if b'Traceback' in said or b'Error' in said:
         return 'stderr: %r' % said[-300:]
     return None
@@ -234,8 +235,9 @@ CLIENTS = [
 def main():
     top = tempfile.mkdtemp(prefix='serve_test.')
     failures = 0
-    with open(os.path.join(top, 'stderr'), 'w+b') as log:
-        proc, port = start(make_scratch(top), log)
+    log = os.path.join(top, 'stderr')
+    with open(log, 'ab') as stderr:
+        proc, port = start(make_scratch(top), stderr)
         try:
             etag = split(exchange(port, get(b'/page.js')))[1].get(b'etag', b'none')
             for name, request, status, wanted, body in REQUESTS + KEPT:
