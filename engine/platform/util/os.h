@@ -36,5 +36,6 @@ int os_create_new(const char* path);   // a new file for writing, never an exist
 bool os_sync(int fd);                  // on disk before it is renamed into place
 int os_unlink(const char* path);
 long os_process_id();
-// Whether path names the very file open as fd (false once it was removed or replaced).
+// Whether path names the very file open as fd: false once it was removed or replaced (true
+// where the system cannot tell).
 bool os_names_file(const char* path, int fd);

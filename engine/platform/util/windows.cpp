@@ -180,16 +180,17 @@ bool os_names_file(const char* path, int fd) {
     const auto held = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     HANDLE named = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (held == INVALID_HANDLE_VALUE || named == INVALID_HANDLE_VALUE) {
-        if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
-        return false;
+    if (named == INVALID_HANDLE_VALUE) {
+        const DWORD err = GetLastError();
+        return err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND;  // gone; else cannot tell
     }
+    // By the file's index alone: the two paths share a folder, and Wine gives a handle opened
+    // for writing no volume serial.
     BY_HANDLE_FILE_INFORMATION a{}, b{};
-    const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(named, &b) &&
-                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-                      a.nFileIndexLow == b.nFileIndexLow;
+    const bool known =
+        held != INVALID_HANDLE_VALUE && GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(named, &b);
     CloseHandle(named);
-    return same;
+    return !known || (a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow);
 }
 
 // The standard streams of a program of the window subsystem are the console's it attached to
