@@ -3,6 +3,9 @@
 // of the keyboard focus. The game never calls them.
 #pragma once
 
+#include <bitset>
+#include <vector>
+
 #include "engine/platform/backend/backend.h"
 
 // The window gained (true) or lost the keyboard focus.
@@ -10,6 +13,12 @@ void plat_input_focus(bool focused);
 // Keys that went down since the last pump: each shows held in the next keyboard read, once,
 // even when it was let go before that read.
 void plat_input_keys_pressed(const std::bitset<256>& keys);
+
+// The game's key code (DIK_) of a key the backend reports: a letter's by what the layout
+// prints on it when the backend can tell, any other key's by its place; 0 when it has none.
+int plat_dik_for_key(int usb, int label);
+// The game's codes of the keys that went down among these, repeats left out.
+std::bitset<256> plat_keys_went_down(const std::vector<BackendKey>& keys);
 
 // Input: null goes back to the backend's own source.
 void plat_set_input_source(const PlatInputSource* source);

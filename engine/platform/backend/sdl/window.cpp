@@ -14,7 +14,6 @@
 #include "engine/platform/backend/sdl/page_changes.h"
 #include "engine/platform/backend/sdl/scale_fill.h"
 #include "engine/platform/backend/sdl/scale_page.h"
-#include "engine/platform/backend/sdl/sdl_input.h"
 
 namespace {
 
@@ -174,31 +173,10 @@ void note_window_place() {
     window_place = p;
 }
 
-// The player's keys for the platform, by physical key so they sit in the same place on every
-// layout: - and = (the two keys left of Backspace, held down they repeat), 0, and F12.
-void player_key(const SDL_KeyboardEvent& key, BackendEvents* events) {
-    if (key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return;
-    switch (key.keysym.scancode) {
-        case SDL_SCANCODE_MINUS:
-        case SDL_SCANCODE_KP_MINUS:
-            --events->volume_steps;
-            break;
-        case SDL_SCANCODE_EQUALS:
-        case SDL_SCANCODE_KP_PLUS:
-            ++events->volume_steps;
-            break;
-        case SDL_SCANCODE_0:
-            if (!key.repeat) events->toggle_mute = !events->toggle_mute;
-            break;
-        case SDL_SCANCODE_F12:
-            if (!key.repeat) events->screenshot = true;
-            break;
-        case SDL_SCANCODE_F11:
-            if (!key.repeat) events->toggle_scaling = !events->toggle_scaling;
-            break;
-        default:
-            break;
-    }
+// The modifiers held with a key, as the core counts them.
+unsigned mods_of(Uint16 mod) {
+    return (mod & KMOD_SHIFT ? BACKEND_MOD_SHIFT : 0) | (mod & KMOD_CTRL ? BACKEND_MOD_CTRL : 0) |
+           (mod & KMOD_ALT ? BACKEND_MOD_ALT : 0) | (mod & KMOD_GUI ? BACKEND_MOD_GUI : 0);
 }
 
 }  // namespace
@@ -366,6 +344,8 @@ bool backend_window_state(BackendWindowPlace* place, bool* full) {
     return true;
 }
 
+bool backend_can_fill() { return true; }
+
 void backend_set_fill(bool fill) {
     if (fill == fill_scaling) return;
     fill_scaling = fill;
@@ -380,25 +360,9 @@ void backend_pump_events(BackendEvents* events) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) events->close = true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) events->escape = true;
-        if (event.type == SDL_KEYDOWN) player_key(event.key, events);
-        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            if (const int dik = sdl_dik_for_scancode(event.key.keysym.scancode)) events->keys_pressed.set(dik);
-        }
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
-            !event.key.repeat && window && mode_set) {
-            // Alt+Enter: between desktop full screen and the window as it was.
-            note_window_place();
-            fullscreen = !fullscreen;
-            if (fullscreen) {
-                enter_full_screen(window);
-            } else {
-                SDL_SetWindowFullscreen(window, 0);
-                enter_window(window, mode_width, mode_height);
-            }
-            last_surface = nullptr;
-            events->repaint = true;
-            events->switched_full_screen = true;
+        if (event.type == SDL_KEYDOWN) {
+            const SDL_Keysym& k = event.key.keysym;
+            events->keys_down.push_back({k.scancode, k.sym, event.key.repeat != 0, mods_of(k.mod)});
         } else if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -419,6 +383,20 @@ void backend_pump_events(BackendEvents* events) {
         }
     }
     if (place_pending && window) settle_window_place();
+}
+
+bool backend_window_toggle_full_screen() {
+    if (!window || !mode_set) return false;
+    note_window_place();
+    fullscreen = !fullscreen;
+    if (fullscreen) {
+        enter_full_screen(window);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        enter_window(window, mode_width, mode_height);
+    }
+    last_surface = nullptr;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/backend/web/web_devices.h"
+#include "engine/platform/util/keys.h"
 
 namespace {
 
@@ -24,6 +25,18 @@ int shown_width = 0, shown_height = 0;
 std::uint32_t shown_lut[256];
 char exe_dir[512] = "";
 
+// The page's devices, told the browser's code of each key of the one table.
+void start_page() {
+    std::vector<const char*> codes;
+    std::vector<int> usages;
+    for (const KeyRow& k : key_table) {
+        if (!k.browser) continue;
+        codes.push_back(k.browser);
+        usages.push_back(k.usb);
+    }
+    web_start(codes.data(), usages.data(), static_cast<int>(codes.size()));
+}
+
 }  // namespace
 
 bool backend_init(const PlatformOptions&) {
@@ -31,7 +44,7 @@ bool backend_init(const PlatformOptions&) {
         // Screenshots land in the page's own file system, from where the page hands each one
         // to the browser as a download.
         if (web_has_display()) setenv("XDG_PICTURES_DIR", WEB_SCREENSHOT_DIR, 1);
-        web_start();
+        start_page();
         start_ms = emscripten_get_now();
         web_executable_dir(exe_dir, sizeof exe_dir);
         started = true;
@@ -107,20 +120,26 @@ void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};
     // The browser's turn: its input events, the drawing of the canvas, the sound output.
     web_yield();
-    unsigned char pressed[256];
-    int volume_steps = 0;
-    const int happened = web_take_events(pressed, &volume_steps);
-    events->escape = (happened & WEB_EVENT_ESCAPE) != 0;
+    constexpr int MAX_KEYS = 64;
+    std::int32_t keys[3 * MAX_KEYS];
+    int count = 0;
+    const int happened = web_take_events(keys, MAX_KEYS, &count);
     events->focus_lost = (happened & WEB_EVENT_FOCUS_LOST) != 0;
     events->focus_gained = (happened & WEB_EVENT_FOCUS_GAINED) != 0;
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
     if (events->repaint) shown_width = 0;  // the whole page again at the next present
-    events->toggle_mute = (happened & WEB_EVENT_TOGGLE_MUTE) != 0;
-    events->screenshot = (happened & WEB_EVENT_SCREENSHOT) != 0;
-    events->volume_steps = volume_steps;
-    for (int k = 0; k < 256; ++k)
-        if (pressed[k]) events->keys_pressed.set(k);
+    events->mute_pressed = (happened & WEB_EVENT_MUTE_BUTTON) != 0;
+    for (int i = 0; i < count; ++i)
+        events->keys_down.push_back(
+            {keys[3 * i], BACKEND_NO_LABEL, keys[3 * i + 1] != 0, static_cast<unsigned>(keys[3 * i + 2])});
 }
+
+bool backend_window_toggle_full_screen() {
+    web_toggle_full_screen();
+    return false;  // the page's full screen is the browser's, and not remembered
+}
+
+bool backend_can_fill() { return false; }
 
 std::uint64_t backend_counter() { return static_cast<std::uint64_t>((emscripten_get_now() - start_ms) * 1000.0); }
 std::uint64_t backend_counter_frequency() { return 1000000; }
