@@ -2,15 +2,16 @@
 // devices said, raw, and moves bytes. It decides nothing. A new backend implements:
 // - start-up and the system's clocks, sleeps and folders;
 // - the window: opened, shown full screen or as a window, switched between them when the core
-//   says so (Alt+Enter is the core's), and the page put on its screen;
+//   says so (Alt+Enter is the core's), and the rows of the page that the core says changed
+//   put on its screen through the colour table the core made in the screen's pixel layout;
 // - the events since the last pump, raw: each key that went down, by its place (the USB HID
 //   usage id, util/keys.h) with what the layout prints on it, its repeat flag and the
 //   modifiers held; the window closed, resized or shown again, the focus lost or gained;
 // - the devices' states when read: the keys held, the mouse's motion and buttons, the pads;
 // - the sound device, pulling stereo frames from the core's mixer.
 // Which key is whose (the player's volume, mute, screenshot and scaling keys, Escape, the
-// game's keys) is the core's, the same on every backend. Only the core's own files include
-// this header.
+// game's keys), which rows changed and the palette's colours are the core's, the same on
+// every backend. Only the core's own files include this header.
 #pragma once
 
 #include <cstdint>
@@ -61,8 +62,32 @@ void backend_window_prefer(const BackendWindowPlace& place);
 // How the window stands once shown: its last place as a window, and whether it shows full
 // screen now. False before a display mode is set.
 bool backend_window_state(BackendWindowPlace* place, bool* fullscreen);
-// Puts an 8-bit page on the screen through its 256-entry palette.
-void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* palette);
+// A page of 8-bit colour indexes.
+struct BackendPage {
+    const std::uint8_t* pixels;
+    int pitch;  // bytes from one row to the next
+    int width, height;
+};
+// Rows first to first + count - 1 of a page; a present hands over BACKEND_MAX_ROWS spans at most.
+struct BackendRows {
+    int first, count;
+};
+constexpr int BACKEND_MAX_ROWS = 16;
+// How the screen takes a page: where each 8-bit channel sits in its 32-bit pixels, the bits
+// set in every pixel (alpha), and whether it still shows every row as last presented (else
+// the core hands over every row again).
+struct BackendScreen {
+    int red_shift = 16, green_shift = 8, blue_shift = 0;
+    std::uint32_t opaque = 0;
+    bool kept = false;
+};
+// Asked before each present of a width x height page.
+BackendScreen backend_screen(int width, int height);
+// Puts the page on the screen: colours[i] is index i's pixel in the screen's layout (palette
+// the same colours, for a screen that converts them itself), rows the n spans of rows that
+// changed since the last present, in order (0: none did).
+void backend_present(const BackendPage& page, const std::uint32_t colours[256], const PALETTEENTRY* palette,
+                     const BackendRows* rows, int n);
 void backend_hide_cursor();
 
 // Modifiers held with a key, as bits.

@@ -27,6 +27,9 @@ const PlatInputSource* plat_input_source();
 using PlatRawReadObserver = void (*)(PlatInputDevice device, const void* raw_state);
 void plat_set_raw_read_observer(PlatRawReadObserver observer);
 
+// The palette's 256 colours as the screen's pixels, in the layout it declares.
+void plat_screen_colours(const PALETTEENTRY* palette, const BackendScreen& screen, std::uint32_t* colours);
+
 // Sees every page put on the screen, after it was shown.
 using PlatPresentObserver = void (*)(const UCHAR* pixels, int width, int height, int pitch);
 void plat_set_present_observer(PlatPresentObserver observer);

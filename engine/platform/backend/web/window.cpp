@@ -19,10 +19,8 @@ bool started = false;
 int window_token = 0;  // the window handle's target: the page has exactly one screen
 double start_ms = 0;
 std::vector<std::uint32_t> converted;  // the page as the canvas takes it
-// The page last shown, as 8-bit indexes with its colours, to tell which rows changed since.
-std::vector<UCHAR> shown;
-int shown_width = 0, shown_height = 0;
-std::uint32_t shown_lut[256];
+// Whether the canvas shows every row as last handed over.
+bool canvas_kept = false;
 char exe_dir[512] = "";
 
 // The page's devices, told the browser's code of each key of the one table.
@@ -69,47 +67,27 @@ int backend_displays(BackendRect*, int) { return 0; }
 void backend_window_prefer(const BackendWindowPlace&) {}
 bool backend_window_state(BackendWindowPlace*, bool*) { return false; }
 
-// The rows that differ from the page shown last, as [*first, *last); all of them when its size
-// or colours changed. Remembers this page as the one shown.
-static void changed_rows(const UCHAR* pixels, int width, int height, int pitch, const std::uint32_t* lut, int* first,
-                         int* last) {
-    const bool same =
-        shown_width == width && shown_height == height && std::memcmp(shown_lut, lut, sizeof shown_lut) == 0;
-    const auto w = static_cast<size_t>(width);
-    shown.resize(w * height);
-    *first = same ? height : 0;
-    *last = same ? 0 : height;
-    for (int y = 0; y < height; ++y) {
-        const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
-        UCHAR* row = shown.data() + y * w;
-        if (same && std::memcmp(row, src, w) == 0) continue;
-        std::memcpy(row, src, w);
-        *first = std::min(*first, y);
-        *last = std::max(*last, y + 1);
-    }
-    shown_width = width;
-    shown_height = height;
-    std::memcpy(shown_lut, lut, sizeof shown_lut);
-}
+// The canvas takes bytes in the order red, green, blue, alpha: little-endian words.
+BackendScreen backend_screen(int, int) { return {0, 8, 16, 0xFF000000u, canvas_kept}; }
 
-void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* pal) {
-    if (!pixels || width <= 0 || height <= 0) return;
-    // The canvas takes bytes in the order red, green, blue, alpha: little-endian words.
-    std::uint32_t lut[256];
-    for (int i = 0; i < 256; ++i)
-        lut[i] = 0xFF000000u | static_cast<std::uint32_t>(pal[i].peBlue) << 16 |
-                 static_cast<std::uint32_t>(pal[i].peGreen) << 8 | pal[i].peRed;
+void backend_present(const BackendPage& page, const std::uint32_t colours[256], const PALETTEENTRY*,
+                     const BackendRows* rows, int n) {
+    if (!page.pixels || page.width <= 0 || page.height <= 0) return;
     // Only the rows that changed are converted and handed to the canvas: the title's
     // countdown and the pause banner are a few rows of the page.
-    int first = 0, last = 0;
-    changed_rows(pixels, width, height, pitch, lut, &first, &last);
-    converted.resize(static_cast<size_t>(width) * height);
-    for (int y = first; y < last; ++y) {
-        const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
-        std::uint32_t* out = converted.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x) out[x] = lut[src[x]];
+    const auto width = static_cast<size_t>(page.width);
+    converted.resize(width * static_cast<size_t>(page.height));
+    for (int i = 0; i < n; ++i) {
+        for (int y = rows[i].first; y < rows[i].first + rows[i].count; ++y) {
+            const std::uint8_t* src = page.pixels + static_cast<size_t>(y) * page.pitch;
+            std::uint32_t* out = converted.data() + static_cast<size_t>(y) * width;
+            for (size_t x = 0; x < width; ++x) out[x] = colours[src[x]];
+        }
     }
-    web_present(converted.data(), width, height, first, last);
+    const int first = n > 0 ? rows[0].first : 0;
+    const int last = n > 0 ? rows[n - 1].first + rows[n - 1].count : 0;
+    web_present(converted.data(), page.width, page.height, first, last);
+    canvas_kept = true;
 }
 
 void backend_hide_cursor() {}
@@ -127,7 +105,7 @@ void backend_pump_events(BackendEvents* events) {
     events->focus_lost = (happened & WEB_EVENT_FOCUS_LOST) != 0;
     events->focus_gained = (happened & WEB_EVENT_FOCUS_GAINED) != 0;
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
-    if (events->repaint) shown_width = 0;  // the whole page again at the next present
+    if (events->repaint) canvas_kept = false;  // the whole page again at the next present
     events->mute_pressed = (happened & WEB_EVENT_MUTE_BUTTON) != 0;
     for (int i = 0; i < count; ++i)
         events->keys_down.push_back(
