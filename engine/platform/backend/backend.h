@@ -62,6 +62,7 @@ void backend_window_prefer(const BackendWindowPlace& place);
 // How the window stands once shown: its last place as a window, and whether it shows full
 // screen now. False before a display mode is set.
 bool backend_window_state(BackendWindowPlace* place, bool* fullscreen);
+
 // A page of 8-bit colour indexes.
 struct BackendPage {
     const std::uint8_t* pixels;
@@ -89,6 +90,9 @@ BackendScreen backend_screen(int width, int height);
 void backend_present(const BackendPage& page, const std::uint32_t colours[256], const PALETTEENTRY* palette,
                      const BackendRows* rows, int n);
 void backend_hide_cursor();
+
+// ---------------------------------------------------------------------------------------
+// Events, raw: the core decides what each means.
 
 // Modifiers held with a key, as bits.
 constexpr unsigned BACKEND_MOD_SHIFT = 1;

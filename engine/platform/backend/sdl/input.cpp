@@ -1,5 +1,5 @@
-// The SDL backend's input: the keys held, the mouse in relative mode, and
-// joysticks and game controllers, read as raw device states for the platform core.
+// The SDL backend's input: the keys held, the mouse in relative mode, and joysticks and game
+// controllers, read as raw device states for the platform core.
 #include <SDL.h>
 
 #include <algorithm>
