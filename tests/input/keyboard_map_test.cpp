@@ -1,8 +1,12 @@
-// The keyboard's physical keys, as SDL names them, and the codes the snapshot uses for them.
+// The keyboard's physical keys, as SDL names them and the browser codes them, and the codes
+// the snapshot uses for them: the one key table read every way it is used.
 #include <map>
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/platform/device/bindings.h"
+#include "engine/platform/device/device.h"
+#include "engine/platform/util/keys.h"
 #include "support/headless.h"
 
 namespace {
@@ -12,123 +16,69 @@ struct Key {
     int dik;
 };
 
-// The 104 keys of a US PC keyboard; the ISO (105-key) layouts are tested apart below.
-constexpr Key keyboard_104[] = {
-    {"Escape", DIK_ESCAPE},
-    {"F1", DIK_F1},
-    {"F2", DIK_F2},
-    {"F3", DIK_F3},
-    {"F4", DIK_F4},
-    {"F5", DIK_F5},
-    {"F6", DIK_F6},
-    {"F7", DIK_F7},
-    {"F8", DIK_F8},
-    {"F9", DIK_F9},
-    {"F10", DIK_F10},
-    {"F11", DIK_F11},
-    {"F12", DIK_F12},
-    {"PrintScreen", DIK_SYSRQ},
-    {"ScrollLock", DIK_SCROLL},
-    {"Pause", DIK_PAUSE},
-    {"`", DIK_GRAVE},
-    {"1", DIK_1},
-    {"2", DIK_2},
-    {"3", DIK_3},
-    {"4", DIK_4},
-    {"5", DIK_5},
-    {"6", DIK_6},
-    {"7", DIK_7},
-    {"8", DIK_8},
-    {"9", DIK_9},
-    {"0", DIK_0},
-    {"-", DIK_MINUS},
-    {"=", DIK_EQUALS},
-    {"Backspace", DIK_BACK},
-    {"Tab", DIK_TAB},
-    {"Q", DIK_Q},
-    {"W", DIK_W},
-    {"E", DIK_E},
-    {"R", DIK_R},
-    {"T", DIK_T},
-    {"Y", DIK_Y},
-    {"U", DIK_U},
-    {"I", DIK_I},
-    {"O", DIK_O},
-    {"P", DIK_P},
-    {"[", DIK_LBRACKET},
-    {"]", DIK_RBRACKET},
-    {"\\", DIK_BACKSLASH},
-    {"CapsLock", DIK_CAPITAL},
-    {"A", DIK_A},
-    {"S", DIK_S},
-    {"D", DIK_D},
-    {"F", DIK_F},
-    {"G", DIK_G},
-    {"H", DIK_H},
-    {"J", DIK_J},
-    {"K", DIK_K},
-    {"L", DIK_L},
-    {";", DIK_SEMICOLON},
-    {"'", DIK_APOSTROPHE},
-    {"Return", DIK_RETURN},
-    {"Left Shift", DIK_LSHIFT},
-    {"Z", DIK_Z},
-    {"X", DIK_X},
-    {"C", DIK_C},
-    {"V", DIK_V},
-    {"B", DIK_B},
-    {"N", DIK_N},
-    {"M", DIK_M},
-    {",", DIK_COMMA},
-    {".", DIK_PERIOD},
-    {"/", DIK_SLASH},
-    {"Right Shift", DIK_RSHIFT},
-    {"Left Ctrl", DIK_LCONTROL},
-    {"Left GUI", DIK_LWIN},
-    {"Left Alt", DIK_LMENU},
-    {"Space", DIK_SPACE},
-    {"Right Alt", DIK_RMENU},
-    {"Right GUI", DIK_RWIN},
-    {"Application", DIK_APPS},
-    {"Right Ctrl", DIK_RCONTROL},
-    {"Insert", DIK_INSERT},
-    {"Home", DIK_HOME},
-    {"PageUp", DIK_PRIOR},
-    {"Delete", DIK_DELETE},
-    {"End", DIK_END},
-    {"PageDown", DIK_NEXT},
-    {"Up", DIK_UP},
-    {"Left", DIK_LEFT},
-    {"Down", DIK_DOWN},
-    {"Right", DIK_RIGHT},
-    {"Numlock", DIK_NUMLOCK},
-    {"Keypad /", DIK_DIVIDE},
-    {"Keypad *", DIK_MULTIPLY},
-    {"Keypad -", DIK_SUBTRACT},
-    {"Keypad 7", DIK_NUMPAD7},
-    {"Keypad 8", DIK_NUMPAD8},
-    {"Keypad 9", DIK_NUMPAD9},
-    {"Keypad +", DIK_ADD},
-    {"Keypad 4", DIK_NUMPAD4},
-    {"Keypad 5", DIK_NUMPAD5},
-    {"Keypad 6", DIK_NUMPAD6},
-    {"Keypad 1", DIK_NUMPAD1},
-    {"Keypad 2", DIK_NUMPAD2},
-    {"Keypad 3", DIK_NUMPAD3},
-    {"Keypad Enter", DIK_NUMPADENTER},
-    {"Keypad 0", DIK_NUMPAD0},
-    {"Keypad .", DIK_DECIMAL},
+// The 104 keys of a US PC keyboard, as SDL names them; the ISO (105-key) layouts are tested
+// apart below.
+constexpr const char* keyboard_104[] = {
+    "Escape",   "F1",          "F2",          "F3",          "F4",         "F5",
+    "F6",       "F7",          "F8",          "F9",          "F10",        "F11",
+    "F12",      "PrintScreen", "ScrollLock",  "Pause",       "`",          "1",
+    "2",        "3",           "4",           "5",           "6",          "7",
+    "8",        "9",           "0",           "-",           "=",          "Backspace",
+    "Tab",      "Q",           "W",           "E",           "R",          "T",
+    "Y",        "U",           "I",           "O",           "P",          "[",
+    "]",        "\\",          "CapsLock",    "A",           "S",          "D",
+    "F",        "G",           "H",           "J",           "K",          "L",
+    ";",        "'",           "Return",      "Left Shift",  "Z",          "X",
+    "C",        "V",           "B",           "N",           "M",          ",",
+    ".",        "/",           "Right Shift", "Left Ctrl",   "Left GUI",   "Left Alt",
+    "Space",    "Right Alt",   "Right GUI",   "Application", "Right Ctrl", "Insert",
+    "Home",     "PageUp",      "Delete",      "End",         "PageDown",   "Up",
+    "Left",     "Down",        "Right",       "Numlock",     "Keypad /",   "Keypad *",
+    "Keypad -", "Keypad 7",    "Keypad 8",    "Keypad 9",    "Keypad +",   "Keypad 4",
+    "Keypad 5", "Keypad 6",    "Keypad 1",    "Keypad 2",    "Keypad 3",   "Keypad Enter",
+    "Keypad 0", "Keypad .",
 };
 
 TEST(KeyboardMap, EveryKeyOfA104KeyKeyboardHasItsOwnSetOneCode) {
     test_headless();
     std::map<int, const char*> by_code;
-    for (const Key& k : keyboard_104) {
-        const int dik = plat_test_dik_for_key_name(k.sdl_name);
-        EXPECT_EQ(dik, k.dik) << k.sdl_name;
-        const auto [it, fresh] = by_code.emplace(dik, k.sdl_name);
-        EXPECT_TRUE(fresh) << k.sdl_name << " and " << it->second << " share code " << dik;
+    for (const char* name : keyboard_104) {
+        const int dik = plat_test_dik_for_key_name(name);
+        EXPECT_NE(dik, 0) << name;
+        const auto [it, fresh] = by_code.emplace(dik, name);
+        EXPECT_TRUE(fresh) << name << " and " << it->second << " share code " << dik;
     }
+}
+
+// Every name of the key table reads back as its code, and every code's name as the code.
+TEST(KeyboardMap, TheKeyTablesNamesAndCodesRoundTrip) {
+    for (const KeyRow& k : key_table) {
+        EXPECT_EQ(key_by_dik(k.dik)->dik, k.dik);
+        const char* name = plat_key_name(k.dik);
+        if (name) {
+            EXPECT_EQ(plat_key_for_name(name), k.dik) << name;
+        }
+        if (!k.name) continue;
+        EXPECT_EQ(plat_key_for_name(k.name), k.dik) << k.name;
+        EXPECT_NE(name, nullptr) << k.name << " has a name, the code it sends none";
+    }
+}
+
+// SDL's scancode and the browser's code of each key send the same code: the native game and
+// the page read a key alike.
+TEST(KeyboardMap, SdlAndTheBrowserReadEachKeyAsTheSameCode) {
+    test_headless();
+    for (const KeyRow& k : key_table) {
+        if (k.name) {
+            EXPECT_EQ(plat_test_sdl_scancode(k.name), k.usb) << k.name << ": SDL's scancode is its usage id";
+        }
+        EXPECT_EQ(plat_test_dik_for_scancode(k.usb), k.dik) << "usage " << k.usb;
+        if (!k.browser) continue;
+        const KeyRow* row = key_by_browser_code(k.browser);
+        ASSERT_NE(row, nullptr) << k.browser;
+        EXPECT_EQ(plat_dik_for_key(row->usb, BACKEND_NO_LABEL), plat_test_dik_for_scancode(k.usb)) << k.browser;
+    }
+    EXPECT_EQ(key_by_browser_code("NoSuchKey"), nullptr);
 }
 
 TEST(KeyboardMap, TheIsoKeyboardsExtraKeysHaveTheirCodes) {

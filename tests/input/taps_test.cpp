@@ -9,6 +9,7 @@
 #include "engine/platform/core/start.h"
 #include "engine/platform/device/device.h"
 #include "engine/platform/shell/pump.h"
+#include "engine/platform/util/keys.h"
 #include "support/headless.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
     // The backend's word that these keys went down since its last pump.
     static void pressed(std::initializer_list<int> keys) {
         BackendEvents events;
-        for (int k : keys) events.keys_pressed.set(k);
+        for (int k : keys) events.keys_down.push_back({key_by_dik(k)->usb});
         plat_handle_events(events);
     }
     static int held_count() {

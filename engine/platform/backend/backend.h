@@ -1,11 +1,21 @@
-// What a device backend provides to the platform core: the window and the screen, the event
-// pump, the sound device, raw device reads and the system's clocks. Everything else in the
-// platform (surfaces, palettes, the mixer, recordings, the clock's arithmetic) is the core's
-// and is the same on every backend. Only the core's own files include this header.
+// What a device backend provides to the platform core, and all it does: it reports what the
+// devices said, raw, and moves bytes. It decides nothing. A new backend implements:
+// - start-up and the system's clocks, sleeps and folders;
+// - the window: opened, shown full screen or as a window, switched between them when the core
+//   says so (Alt+Enter is the core's), and the rows of the page that the core says changed
+//   put on its screen through the colour table the core made in the screen's pixel layout;
+// - the events since the last pump, raw: each key that went down, by its place (the USB HID
+//   usage id, util/keys.h) with what the layout prints on it, its repeat flag and the
+//   modifiers held; the window closed, resized or shown again, the focus lost or gained;
+// - the devices' states when read: the keys held, the mouse's motion and buttons, the pads;
+// - the sound device, pulling stereo frames from the core's mixer.
+// Which key is whose (the player's volume, mute, screenshot and scaling keys, Escape, the
+// game's keys), which rows changed and the palette's colours are the core's, the same on
+// every backend. Only the core's own files include this header.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "engine/platform/input_types.h"
 #include "engine/platform/platform.h"
@@ -52,28 +62,70 @@ void backend_window_prefer(const BackendWindowPlace& place);
 // How the window stands once shown: its last place as a window, and whether it shows full
 // screen now. False before a display mode is set.
 bool backend_window_state(BackendWindowPlace* place, bool* fullscreen);
-// Puts an 8-bit page on the screen through its 256-entry palette.
-void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* palette);
+
+// A page of 8-bit colour indexes.
+struct BackendPage {
+    const std::uint8_t* pixels;
+    int pitch;  // bytes from one row to the next
+    int width, height;
+};
+// Rows first to first + count - 1 of a page; a present hands over BACKEND_MAX_ROWS spans at most.
+struct BackendRows {
+    int first, count;
+};
+constexpr int BACKEND_MAX_ROWS = 16;
+// How the screen takes a page: where each 8-bit channel sits in its 32-bit pixels, the bits
+// set in every pixel (alpha), and whether it still shows every row as last presented (else
+// the core hands over every row again).
+struct BackendScreen {
+    int red_shift = 16, green_shift = 8, blue_shift = 0;
+    std::uint32_t opaque = 0;
+    bool kept = false;
+};
+// Asked before each present of a width x height page.
+BackendScreen backend_screen(int width, int height);
+// Puts the page on the screen: colours[i] is index i's pixel in the screen's layout (palette
+// the same colours, for a screen that converts them itself), rows the n spans of rows that
+// changed since the last present, in order (0: none did).
+void backend_present(const BackendPage& page, const std::uint32_t colours[256], const PALETTEENTRY* palette,
+                     const BackendRows* rows, int n);
 void backend_hide_cursor();
+
+// ---------------------------------------------------------------------------------------
+// Events, raw: the core decides what each means.
+
+// Modifiers held with a key, as bits.
+constexpr unsigned BACKEND_MOD_SHIFT = 1;
+constexpr unsigned BACKEND_MOD_CTRL = 2;
+constexpr unsigned BACKEND_MOD_ALT = 4;
+constexpr unsigned BACKEND_MOD_GUI = 8;
+// The label of a key whose backend cannot tell what the layout prints on it.
+constexpr int BACKEND_NO_LABEL = -1;
+
+// A key as the device reports it.
+struct BackendKey {
+    int usb = 0;                   // its place: the USB HID usage id (SDL_Scancode's values)
+    int label = BACKEND_NO_LABEL;  // what the layout prints on it (SDL's keycode: a letter in lower case)
+    bool repeat = false;           // held down, the system repeats it
+    unsigned mods = 0;             // BACKEND_MOD_* held with it
+};
 
 // What the window system said since the last pump.
 struct BackendEvents {
     bool close = false;    // the window was closed, or the program asked to end
-    bool escape = false;   // the ESC key went down
-    bool repaint = false;  // the window was resized, shown again or toggled: show the page again
+    bool repaint = false;  // the window was resized or shown again: show the page again
     bool focus_lost = false;
     bool focus_gained = false;
-    // The player's keys for the platform itself (player.h): volume steps up (+) or down (-),
-    // mute pressed, screenshot pressed.
-    int volume_steps = 0;
-    bool toggle_mute = false;
-    bool screenshot = false;
-    bool toggle_scaling = false;        // F11: whole-number scaling or filling the screen
-    bool switched_full_screen = false;  // Alt+Enter took the window to or from full screen
-    // Keys that went down since the last pump, by DIK_ code, however briefly they were held.
-    std::bitset<256> keys_pressed;
+    bool mute_pressed = false;          // the device's own mute control (the page's button)
+    std::vector<BackendKey> keys_down;  // in the order they went down
 };
 void backend_pump_events(BackendEvents* events);
+// Between desktop full screen and the window as it was. True when the program's window
+// switched (the core shows the page again and remembers it); false when there is no window
+// shown yet, or when the system switches and tells of it itself (the browser's full screen).
+bool backend_window_toggle_full_screen();
+// Whether the picture may fill the window (backend_set_fill); the page scales its canvas itself.
+bool backend_can_fill();
 // How the picture fills the window: false, at the largest whole-number scale that fits (the
 // default); true, as large as the window allows with the page's shape kept (scale_fill).
 void backend_set_fill(bool fill);
@@ -129,9 +181,9 @@ struct PlatInputSource {
     void (*joystick_close)(void* joystick);
     bool (*joystick_attached)(void* joystick);
     void (*joysticks_update)();
-    // The raw states: keys by DIK_ code (0x80 held), mouse motion since the last read, the
-    // joystick's axes in the device's range.
-    void (*read_keyboard)(UCHAR* keys);
+    // The raw states: the keys held (at most max, how many), mouse motion since the last read,
+    // the joystick's axes in the device's range.
+    int (*read_keyboard)(BackendKey* held, int max);
     void (*read_mouse)(DIMOUSESTATE* mouse);
     void (*read_joystick)(void* joystick, DIJOYSTATE* joystick_state);
     void (*forget_motion)();

@@ -9,115 +9,9 @@
 
 #include "engine/platform/device/screen.h"
 #include "engine/platform/services.h"
+#include "engine/platform/util/keys.h"
 
 namespace {
-
-// SDL's names of the keys the keyboard snapshot can hold.
-struct KeyName {
-    const char* name;
-    int dik;
-};
-constexpr KeyName key_names[] = {
-    {"Escape", DIK_ESCAPE},
-    {"1", DIK_1},
-    {"2", DIK_2},
-    {"3", DIK_3},
-    {"4", DIK_4},
-    {"5", DIK_5},
-    {"6", DIK_6},
-    {"7", DIK_7},
-    {"8", DIK_8},
-    {"9", DIK_9},
-    {"0", DIK_0},
-    {"-", DIK_MINUS},
-    {"=", DIK_EQUALS},
-    {"Backspace", DIK_BACK},
-    {"Tab", DIK_TAB},
-    {"Q", DIK_Q},
-    {"W", DIK_W},
-    {"E", DIK_E},
-    {"R", DIK_R},
-    {"T", DIK_T},
-    {"Y", DIK_Y},
-    {"U", DIK_U},
-    {"I", DIK_I},
-    {"O", DIK_O},
-    {"P", DIK_P},
-    {"[", DIK_LBRACKET},
-    {"]", DIK_RBRACKET},
-    {"Return", DIK_RETURN},
-    {"Left Ctrl", DIK_LCONTROL},
-    {"A", DIK_A},
-    {"S", DIK_S},
-    {"D", DIK_D},
-    {"F", DIK_F},
-    {"G", DIK_G},
-    {"H", DIK_H},
-    {"J", DIK_J},
-    {"K", DIK_K},
-    {"L", DIK_L},
-    {";", DIK_SEMICOLON},
-    {"'", DIK_APOSTROPHE},
-    {"`", DIK_GRAVE},
-    {"Left Shift", DIK_LSHIFT},
-    {"\\", DIK_BACKSLASH},
-    {"Z", DIK_Z},
-    {"X", DIK_X},
-    {"C", DIK_C},
-    {"V", DIK_V},
-    {"B", DIK_B},
-    {"N", DIK_N},
-    {"M", DIK_M},
-    {",", DIK_COMMA},
-    {".", DIK_PERIOD},
-    {"/", DIK_SLASH},
-    {"Right Shift", DIK_RSHIFT},
-    {"Keypad *", DIK_MULTIPLY},
-    {"Left Alt", DIK_LMENU},
-    {"Space", DIK_SPACE},
-    {"CapsLock", DIK_CAPITAL},
-    {"F1", DIK_F1},
-    {"F2", DIK_F2},
-    {"F3", DIK_F3},
-    {"F4", DIK_F4},
-    {"F5", DIK_F5},
-    {"F6", DIK_F6},
-    {"F7", DIK_F7},
-    {"F8", DIK_F8},
-    {"F9", DIK_F9},
-    {"F10", DIK_F10},
-    {"F11", DIK_F11},
-    {"F12", DIK_F12},
-    {"Numlock", DIK_NUMLOCK},
-    {"ScrollLock", DIK_SCROLL},
-    {"Keypad 7", DIK_NUMPAD7},
-    {"Keypad 8", DIK_NUMPAD8},
-    {"Keypad 9", DIK_NUMPAD9},
-    {"Keypad -", DIK_SUBTRACT},
-    {"Keypad 4", DIK_NUMPAD4},
-    {"Keypad 5", DIK_NUMPAD5},
-    {"Keypad 6", DIK_NUMPAD6},
-    {"Keypad +", DIK_ADD},
-    {"Keypad 1", DIK_NUMPAD1},
-    {"Keypad 2", DIK_NUMPAD2},
-    {"Keypad 3", DIK_NUMPAD3},
-    {"Keypad 0", DIK_NUMPAD0},
-    {"Keypad .", DIK_DECIMAL},
-    {"Keypad Enter", DIK_NUMPADENTER},
-    {"Right Ctrl", DIK_RCONTROL},
-    {"Keypad /", DIK_DIVIDE},
-    {"Right Alt", DIK_RMENU},
-    {"Home", DIK_HOME},
-    {"Up", DIK_UP},
-    {"PageUp", DIK_PRIOR},
-    {"Left", DIK_LEFT},
-    {"Right", DIK_RIGHT},
-    {"End", DIK_END},
-    {"Down", DIK_DOWN},
-    {"PageDown", DIK_NEXT},
-    {"Insert", DIK_INSERT},
-    {"Delete", DIK_DELETE},
-};
 
 // SDL's names of the controller's buttons, by PlatPadButton.
 constexpr const char* pad_names[PLAT_PAD_BUTTONS] = {
@@ -249,9 +143,10 @@ std::string plat_bindings_format() {
     return text;
 }
 
+// The keys by SDL's names, from the one key table.
 int plat_key_for_name(const std::string& name) {
-    for (const KeyName& k : key_names)
-        if (same_name(name, k.name)) return k.dik;
+    for (const KeyRow& k : key_table)
+        if (k.name && same_name(name, k.name)) return k.dik;
     return 0;
 }
 
@@ -262,10 +157,8 @@ int plat_pad_button_for_name(const std::string& name) {
 }
 
 const char* plat_key_name(int dik) {
-    if (dik <= 0) return nullptr;
-    for (const KeyName& k : key_names)
-        if (k.dik == dik) return k.name;
-    return nullptr;
+    const KeyRow* key = dik > 0 ? key_by_dik(dik) : nullptr;
+    return key ? key->name : nullptr;
 }
 
 const char* plat_pad_button_name(int button) {

@@ -3,6 +3,9 @@
 // of the keyboard focus. The game never calls them.
 #pragma once
 
+#include <bitset>
+#include <vector>
+
 #include "engine/platform/backend/backend.h"
 
 // The window gained (true) or lost the keyboard focus.
@@ -11,12 +14,21 @@ void plat_input_focus(bool focused);
 // even when it was let go before that read.
 void plat_input_keys_pressed(const std::bitset<256>& keys);
 
+// The game's key code (DIK_) of a key the backend reports: a letter's by what the layout
+// prints on it when the backend can tell, any other key's by its place; 0 when it has none.
+int plat_dik_for_key(int usb, int label);
+// The game's codes of the keys that went down among these, repeats left out.
+std::bitset<256> plat_keys_went_down(const std::vector<BackendKey>& keys);
+
 // Input: null goes back to the backend's own source.
 void plat_set_input_source(const PlatInputSource* source);
 const PlatInputSource* plat_input_source();
 // Sees every raw device state read, before the device scales its joystick axes.
 using PlatRawReadObserver = void (*)(PlatInputDevice device, const void* raw_state);
 void plat_set_raw_read_observer(PlatRawReadObserver observer);
+
+// The palette's 256 colours as the screen's pixels, in the layout it declares.
+void plat_screen_colours(const PALETTEENTRY* palette, const BackendScreen& screen, std::uint32_t* colours);
 
 // Sees every page put on the screen, after it was shown.
 using PlatPresentObserver = void (*)(const UCHAR* pixels, int width, int height, int pitch);

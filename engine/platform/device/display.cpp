@@ -17,6 +17,7 @@
 #include "engine/platform/core/start.h"
 #include "engine/platform/demo.h"
 #include "engine/platform/device/device.h"
+#include "engine/platform/device/page_changes.h"
 #include "engine/platform/device/screen.h"
 
 struct DDDevice {
@@ -62,11 +63,48 @@ DDSurface* new_surface(int width, int height) {
 
 bool touches_screen(const DDSurface* s) { return s == front_page && s != nullptr; }
 
+// The colour table of the last present, for the palette and the screen's layout it was made
+// from, and the page's rows as the screen shows them.
+std::uint32_t screen_colours[256];
+PALETTEENTRY colours_palette[256];
+BackendScreen colours_screen{-1, -1, -1, 0, false};
+ShownPage shown_page;
+
+bool same_layout(const BackendScreen& a, const BackendScreen& b) {
+    return a.red_shift == b.red_shift && a.green_shift == b.green_shift && a.blue_shift == b.blue_shift &&
+           a.opaque == b.opaque;
+}
+
+// Hands the screen only the rows that changed since the last present, converted through one
+// table into its own pixels. A new palette or layout changes every row's colours, and a
+// screen that lost what it showed takes every row again.
+void present_to_screen(const BackendPage& page, const PALETTEENTRY* palette) {
+    const BackendScreen screen = backend_screen(page.width, page.height);
+    const bool new_colours =
+        !same_layout(screen, colours_screen) || std::memcmp(palette, colours_palette, sizeof colours_palette) != 0;
+    if (new_colours) {
+        plat_screen_colours(palette, screen, screen_colours);
+        std::memcpy(colours_palette, palette, sizeof colours_palette);
+        colours_screen = screen;
+    }
+    if (new_colours || !screen.kept) page_forget(shown_page);
+    BackendRows rows[BACKEND_MAX_ROWS];
+    const int n = page_changed_rows(page, shown_page, rows, BACKEND_MAX_ROWS);
+    backend_present(page, screen_colours, palette, rows, n);
+}
+
 void compute_refresh_interval() {
     refresh_interval = backend_counter_frequency() / static_cast<std::uint64_t>(backend_refresh_rate());
 }
 
 }  // namespace
+
+void plat_screen_colours(const PALETTEENTRY* palette, const BackendScreen& screen, std::uint32_t* colours) {
+    for (int i = 0; i < 256; ++i)
+        colours[i] = screen.opaque | std::uint32_t{palette[i].peRed} << screen.red_shift |
+                     std::uint32_t{palette[i].peGreen} << screen.green_shift |
+                     std::uint32_t{palette[i].peBlue} << screen.blue_shift;
+}
 
 const DDPalette* plat_palette_for(const DDSurface* surface) {
     if (surface && surface->palette) return surface->palette;
@@ -87,7 +125,7 @@ void plat_present_now() {
         const UCHAR* shown = front_page->pixels.get();
         if (page_overlay)
             shown = page_overlay(shown, front_page->width, front_page->height, front_page->pitch, palette, &pitch);
-        backend_present(shown, front_page->width, front_page->height, pitch, palette);
+        present_to_screen({shown, pitch, front_page->width, front_page->height}, palette);
     }
     if (present_observer)
         present_observer(front_page->pixels.get(), front_page->width, front_page->height, front_page->pitch);

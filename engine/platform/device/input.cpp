@@ -17,6 +17,7 @@
 #include "engine/platform/device/bindings.h"
 #include "engine/platform/device/device.h"
 #include "engine/platform/device/screen.h"
+#include "engine/platform/util/keys.h"
 
 const GUID GUID_SysKeyboard = {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -112,12 +113,38 @@ unsigned controller_buttons() {
     return held;
 }
 
+// The keys held as the game's 256 bytes (0x80 held). Translated only when the keys held
+// changed since the last read: the blocking screens read the keyboard at every poll.
+constexpr int KEYS_HELD_MAX = 64;
+BackendKey last_held[KEYS_HELD_MAX];
+int last_held_count = -1;
+UCHAR last_keys[256];
+
+bool same_keys(const BackendKey* a, const BackendKey* b, int n) {
+    for (int i = 0; i < n; ++i)
+        if (a[i].usb != b[i].usb || a[i].label != b[i].label) return false;
+    return true;
+}
+
+void read_keys(UCHAR* keys) {
+    BackendKey held[KEYS_HELD_MAX];
+    const int n = source()->read_keyboard(held, KEYS_HELD_MAX);
+    if (n != last_held_count || !same_keys(held, last_held, n)) {
+        std::copy(held, held + n, last_held);
+        last_held_count = n;
+        std::memset(last_keys, 0, sizeof last_keys);
+        for (int i = 0; i < n; ++i)
+            if (const int dik = plat_dik_for_key(held[i].usb, held[i].label)) last_keys[dik] = 0x80;
+    }
+    std::memcpy(keys, last_keys, sizeof last_keys);
+}
+
 // The one read of a device's raw state. Everything above it is the same for every source,
 // so a replay of recorded raw states gives the same snapshots.
 bool read_raw(const DIDevice* device, void* raw) {
     switch (device->kind) {
         case PlatInputDevice::keyboard:
-            source()->read_keyboard(static_cast<UCHAR*>(raw));
+            read_keys(static_cast<UCHAR*>(raw));
             plat_bindings_apply(static_cast<UCHAR*>(raw), controller_buttons());
             if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
             pause_pending = false;
@@ -311,6 +338,25 @@ void plat_input_focus(bool has_focus) {
 }
 
 void plat_input_keys_pressed(const std::bitset<256>& keys) { pressed_since_read |= keys; }
+
+int plat_dik_for_key(int usb, int label) {
+    // Letters go by what the layout prints on the key, so the key labelled Z steers left on any
+    // layout; a letter's place that prints something else is not a letter.
+    if (label >= 'a' && label <= 'z')
+        usb = KEY_USB_A + (label - 'a');
+    else if (label != BACKEND_NO_LABEL && usb >= KEY_USB_A && usb <= KEY_USB_Z)
+        return 0;
+    const KeyRow* key = key_by_usb(usb);
+    return key ? key->dik : 0;
+}
+
+std::bitset<256> plat_keys_went_down(const std::vector<BackendKey>& keys) {
+    std::bitset<256> down;
+    for (const BackendKey& k : keys)
+        if (!k.repeat)
+            if (const int dik = plat_dik_for_key(k.usb, k.label)) down.set(static_cast<std::size_t>(dik));
+    return down;
+}
 
 bool plat_input_device_poll(LPDIRECTINPUTDEVICE2 device) {
     if (!device || !device->acquired) return false;

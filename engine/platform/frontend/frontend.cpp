@@ -20,6 +20,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/font.h"
+#include "engine/platform/util/keys.h"
 #include "engine/platform/util/os.h"
 #include "engine/platform/util/png.h"
 
@@ -353,8 +354,42 @@ bool plat_settings_save() {
 // ---------------------------------------------------------------------------------------
 // Keys.
 
-void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling) {
-    if (toggle_scaling) {
+namespace {
+
+constexpr int usb_of(int dik) { return key_by_dik(dik)->usb; }
+
+}  // namespace
+
+PlatPlayerKeys plat_player_keys_of(const std::vector<BackendKey>& keys_down) {
+    PlatPlayerKeys asked;
+    for (const BackendKey& key : keys_down) {
+        // Alt+Enter: between full screen and the window.
+        if (key.usb == usb_of(DIK_RETURN) && key.mods & BACKEND_MOD_ALT) {
+            if (!key.repeat) asked.toggle_full_screen = !asked.toggle_full_screen;
+            continue;
+        }
+        // The others by place, so they sit the same on every layout; with Alt, Ctrl or the
+        // system's key held a key is a shortcut of the system's. Held down, only - and = repeat.
+        if (key.mods & (BACKEND_MOD_ALT | BACKEND_MOD_CTRL | BACKEND_MOD_GUI)) continue;
+        if (key.usb == usb_of(DIK_MINUS) || key.usb == usb_of(DIK_SUBTRACT)) --asked.volume_steps;
+        if (key.usb == usb_of(DIK_EQUALS) || key.usb == usb_of(DIK_ADD)) ++asked.volume_steps;
+        if (key.repeat) continue;
+        if (key.usb == usb_of(DIK_0)) asked.toggle_mute = !asked.toggle_mute;
+        if (key.usb == usb_of(DIK_F12)) asked.screenshot = true;
+        if (key.usb == usb_of(DIK_F11)) asked.toggle_scaling = !asked.toggle_scaling;
+    }
+    return asked;
+}
+
+void plat_player_keys(const PlatPlayerKeys& keys) {
+    const auto [volume_steps, toggle_mute, screenshot, toggle_scaling, toggle_full_screen] = keys;
+    // Remembered at once, as the player's other choices are.
+    if (toggle_full_screen && backend_window_toggle_full_screen()) {
+        plat_screen_changed();
+        plat_settings_save();
+    }
+    // Where the backend scales the picture its own way, F11 is left to it (the browser's).
+    if (toggle_scaling && backend_can_fill()) {
         fill_screen = !fill_screen;
         backend_set_fill(fill_screen);
         plat_settings_save();

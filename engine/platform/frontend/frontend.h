@@ -15,7 +15,7 @@
 
 // The keys, read from the window system's key presses (the game's own keys are others).
 // - / =  volume down / up a step (and unmute), 0  mute on / off, F12  screenshot, F11  filling
-// the screen or whole-number scaling.
+// the screen or whole-number scaling, Alt+Enter  full screen or the window.
 
 // ---------------------------------------------------------------------------------------
 // Settings: "settings.txt" in the player's configuration folder, lines of "name value".
@@ -54,8 +54,17 @@ constexpr int PLAT_WINDOW_MAX = 16384;
 // fits one of them, its place when its title bar would be on one of them (else centred).
 BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, const BackendRect* displays, int count);
 
-// What the window system's key presses asked for, acted on by the pump.
-void plat_player_keys(int volume_steps, bool toggle_mute, bool screenshot, bool toggle_scaling = false);
+// What the player's keys among the keys that went down ask of the platform.
+struct PlatPlayerKeys {
+    int volume_steps = 0;  // + up, - down
+    bool toggle_mute = false;
+    bool screenshot = false;
+    bool toggle_scaling = false;
+    bool toggle_full_screen = false;
+};
+PlatPlayerKeys plat_player_keys_of(const std::vector<BackendKey>& keys_down);
+// Does what they ask, acted on by the pump.
+void plat_player_keys(const PlatPlayerKeys& keys);
 
 // ---------------------------------------------------------------------------------------
 // Screenshots: the front page as an 8-bit PNG with its palette.

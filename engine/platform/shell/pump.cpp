@@ -108,12 +108,14 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.repaint) plat_screen_changed();
     if (events.focus_lost) plat_input_focus(false);
     if (events.focus_gained) plat_input_focus(true);
-    plat_input_keys_pressed(events.keys_pressed);
-    plat_player_keys(events.volume_steps, events.toggle_mute, events.screenshot, events.toggle_scaling);
-    // Remembered at once, as the player's other choices are.
-    if (events.switched_full_screen) plat_settings_save();
+    const std::bitset<256> went_down = plat_keys_went_down(events.keys_down);
+    plat_input_keys_pressed(went_down);
+    PlatPlayerKeys asked = plat_player_keys_of(events.keys_down);
+    if (events.mute_pressed) asked.toggle_mute = !asked.toggle_mute;
+    plat_player_keys(asked);
     plat_note_expire();
-    if (events.close || (events.escape && escape_closes) || plat_hangup_seen()) close_requested();
+    const bool escape = went_down.test(DIK_ESCAPE);
+    if (events.close || (escape && escape_closes) || plat_hangup_seen()) close_requested();
 }
 
 static void plat_wait_until_counter(std::uint64_t target) {

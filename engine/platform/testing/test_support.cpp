@@ -9,6 +9,7 @@
 #include "engine/platform/core/start.h"
 #include "engine/platform/device/device.h"
 #include "engine/platform/shell/pump.h"
+#include "engine/platform/util/keys.h"
 
 namespace {
 
@@ -77,7 +78,13 @@ bool joystick_attached(void*) { return injected.joystick_attached; }
 bool joystick_is_controller(void*) { return injected.joystick_controller; }
 void joysticks_update() {}
 
-void read_keyboard(UCHAR* keys) { std::memcpy(keys, injected.keys, sizeof injected.keys); }
+// The keys injected by code, reported by place as a backend reports them.
+int read_keyboard(BackendKey* held, int max) {
+    int n = 0;
+    for (int dik = 0; dik < 256 && n < max; ++dik)
+        if (const KeyRow* key = injected.keys[dik] & 0x80 ? key_by_dik(dik) : nullptr) held[n++] = {key->usb};
+    return n;
+}
 
 void read_mouse(DIMOUSESTATE* mouse) {
     *mouse = injected.mouse;

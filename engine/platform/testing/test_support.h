@@ -103,5 +103,7 @@ void plat_test_sdl_joystick_detach(int id);
 // its SDL scancode (the key's USB usage id); 0 when it has none.
 int plat_test_dik_for_key_name(const char* sdl_scancode_name);
 int plat_test_dik_for_scancode(int sdl_scancode);
+// The scancode SDL gives the key it names so; 0 when it names none.
+int plat_test_sdl_scancode(const char* sdl_scancode_name);
 // The DIK_ code the keyboard's read gives a key whose scancode the layout prints as the keycode.
 int plat_test_dik_for_key(int sdl_scancode, int sdl_keycode);

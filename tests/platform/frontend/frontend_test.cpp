@@ -19,6 +19,7 @@
 #include "engine/platform/core/start.h"
 #include "engine/platform/device/device.h"
 #include "engine/platform/shell/pump.h"
+#include "engine/platform/util/keys.h"
 #include "support/headless.h"
 
 namespace {
@@ -57,11 +58,11 @@ protected:
         DisplayTest::TearDown();
     }
     static void keys(int volume_steps, bool mute = false, bool screenshot = false) {
-        BackendEvents events;
-        events.volume_steps = volume_steps;
-        events.toggle_mute = mute;
-        events.screenshot = screenshot;
-        plat_handle_events(events);
+        PlatPlayerKeys asked;
+        asked.volume_steps = volume_steps;
+        asked.toggle_mute = mute;
+        asked.screenshot = screenshot;
+        plat_player_keys(asked);
     }
     std::string dir_;
     std::string saved_pictures_;
@@ -216,26 +217,49 @@ TEST_F(PlayerControls, VolumeKeysStepMuteAndAreRememberedBetweenRuns) {
     EXPECT_FALSE(plat_volume_muted());
 }
 
-TEST_F(PlayerControls, TheKeysAreHeardFromTheWindowSystem) {
+// The window system's key, as SDL names it and as the page's browser codes it.
+struct WindowKey {
+    const char* sdl;
+    const char* browser;
+    bool alt;
+};
+
+// Through the SDL backend's own events, or as the page reports the key, to the core's pump.
+void press(const WindowKey& key, bool from_sdl) {
+    if (from_sdl) {
+        plat_test_window_key(key.sdl, key.alt);
+        return;
+    }
+    BackendEvents events;
+    events.keys_down.push_back(
+        {key_by_browser_code(key.browser)->usb, BACKEND_NO_LABEL, false, key.alt ? BACKEND_MOD_ALT : 0u});
+    plat_handle_events(events);
+}
+
+TEST_F(PlayerControls, TheKeysAreHeardFromTheWindowSystemAndThePage) {
     struct Row {
-        const char* key;
-        bool alt;
+        WindowKey key;
         int volume;
         bool muted;
     };
     const Row rows[] = {
-        {"-", false, 90, false},         {"Keypad -", false, 80, false}, {"=", false, 90, false},
-        {"Keypad +", false, 100, false}, {"0", false, 100, true},        {"0", false, 100, false},
-        {"-", true, 100, false},   // Alt held: not ours
-        {"9", false, 100, false},  // the game's keys and others: left alone
-        {"P", false, 100, false},
+        {{"-", "Minus", false}, 90, false},   {{"Keypad -", "NumpadSubtract", false}, 80, false},
+        {{"=", "Equal", false}, 90, false},   {{"Keypad +", "NumpadAdd", false}, 100, false},
+        {{"0", "Digit0", false}, 100, true},  {{"0", "Digit0", false}, 100, false},
+        {{"-", "Minus", true}, 100, false},    // Alt held: not ours
+        {{"9", "Digit9", false}, 100, false},  // the game's keys and others: left alone
+        {{"P", "KeyP", false}, 100, false},
     };
-    for (const Row& r : rows) {
-        plat_test_window_key(r.key, r.alt);
-        EXPECT_EQ(plat_volume_percent(), r.volume) << r.key << (r.alt ? " with Alt" : "");
-        EXPECT_EQ(plat_volume_muted(), r.muted) << r.key << (r.alt ? " with Alt" : "");
+    for (const bool from_sdl : {true, false}) {
+        SCOPED_TRACE(from_sdl ? "from SDL" : "from the page");
+        plat_volume_set(PLAT_VOLUME_DEFAULT, false);
+        for (const Row& r : rows) {
+            press(r.key, from_sdl);
+            EXPECT_EQ(plat_volume_percent(), r.volume) << r.key.sdl << (r.key.alt ? " with Alt" : "");
+            EXPECT_EQ(plat_volume_muted(), r.muted) << r.key.sdl << (r.key.alt ? " with Alt" : "");
+        }
     }
-    plat_test_window_key("F12");
+    press({"F12", "F12", false}, true);
     ASSERT_NE(plat_note_text(), nullptr);
     EXPECT_EQ(std::string(plat_note_text()).rfind("SAVED rogue-zorblets-", 0), 0u) << "the note names the file";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),

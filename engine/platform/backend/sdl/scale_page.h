@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-struct ScaleSource {
-    const std::uint8_t* pixels;
-    int pitch;  // bytes from one row to the next
-    int width, height;
-};
+#include "engine/platform/backend/backend.h"
+
+using ScaleSource = BackendPage;
 
 // Writes width * k x height * k pixels at out, out_pitch bytes from one row to the next;
 // colours[i] is the 32-bit pixel for index i. k < 1 writes nothing.

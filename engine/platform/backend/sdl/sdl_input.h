@@ -3,8 +3,3 @@
 
 // Takes a reference on SDL's joystick and game-controller services (false when SDL is not up).
 bool sdl_joysticks_start();
-// The DIK_ code of an SDL scancode (the key's USB usage id); 0 when it has none.
-int sdl_dik_for_scancode(int scancode);
-// The DIK_ code of a key pressed: a letter's by the keycode the layout gives the key, any other
-// by its scancode; 0 when it has none.
-int sdl_dik_for_key(int scancode, int keycode);

@@ -11,10 +11,8 @@
 #include <thread>
 
 #include "engine/platform/backend/backend.h"
-#include "engine/platform/backend/sdl/page_changes.h"
 #include "engine/platform/backend/sdl/scale_fill.h"
 #include "engine/platform/backend/sdl/scale_page.h"
-#include "engine/platform/backend/sdl/sdl_input.h"
 
 namespace {
 
@@ -43,13 +41,8 @@ int last_page_w = 0, last_page_h = 0;
 SDL_Rect picture{};
 bool bars_painted = false;
 
-// What the window shows: the page's rows as last converted, and the colour table they were
-// converted through (for the window format it was made for).
-ShownPage shown;
-std::uint32_t lut[256];
-PALETTEENTRY lut_palette[256];
-const SDL_PixelFormat* lut_format = nullptr;
-constexpr int MAX_SPANS = 16;
+// Whether the window shows the page's rows as last handed over, at a whole-number scale.
+bool rows_kept = false;
 
 std::string exe_dir;
 
@@ -66,28 +59,20 @@ void hand_over(const SDL_Rect* rects, int n) {
     }
 }
 
-// Converts and hands over only the page's rows that changed since the last present, each
-// pixel a k x k block through a 256-entry table into the window's own format. A new palette
-// or window format changes every row's colours.
-void present_changed_rows(SDL_Surface* ws, const ScaleSource& page, const PALETTEENTRY* pal) {
-    if (ws->format != lut_format || std::memcmp(pal, lut_palette, sizeof lut_palette) != 0) {
-        for (int i = 0; i < 256; ++i) lut[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
-        std::memcpy(lut_palette, pal, sizeof lut_palette);
-        lut_format = ws->format;
-        page_forget(shown);
-    }
-    RowSpan spans[MAX_SPANS];
-    const int n = page_changed_rows(page, shown, spans, MAX_SPANS);
+// Converts and hands over the rows given, each pixel a k x k block of the window's own.
+void present_rows(SDL_Surface* ws, const BackendPage& page, const std::uint32_t* colours, const BackendRows* spans,
+                  int n) {
     if (n == 0 && bars_painted) return;
+    n = std::min(n, BACKEND_MAX_ROWS);
     const int k = picture.w / page.width;
     if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
     auto* origin = static_cast<Uint8*>(ws->pixels) + static_cast<std::ptrdiff_t>(picture.y) * ws->pitch + picture.x * 4;
-    SDL_Rect rects[MAX_SPANS];
+    SDL_Rect rects[BACKEND_MAX_ROWS];
     for (int i = 0; i < n; ++i) {
-        const RowSpan& r = spans[i];
+        const BackendRows& r = spans[i];
         const ScaleSource rows{page.pixels + static_cast<std::ptrdiff_t>(r.first) * page.pitch, page.pitch, page.width,
                                r.count};
-        scale_page(rows, lut, origin + static_cast<std::ptrdiff_t>(r.first) * k * ws->pitch, ws->pitch, k);
+        scale_page(rows, colours, origin + static_cast<std::ptrdiff_t>(r.first) * k * ws->pitch, ws->pitch, k);
         rects[i] = {picture.x, picture.y + r.first * k, picture.w, r.count * k};
     }
     if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
@@ -174,31 +159,10 @@ void note_window_place() {
     window_place = p;
 }
 
-// The player's keys for the platform, by physical key so they sit in the same place on every
-// layout: - and = (the two keys left of Backspace, held down they repeat), 0, and F12.
-void player_key(const SDL_KeyboardEvent& key, BackendEvents* events) {
-    if (key.keysym.mod & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) return;
-    switch (key.keysym.scancode) {
-        case SDL_SCANCODE_MINUS:
-        case SDL_SCANCODE_KP_MINUS:
-            --events->volume_steps;
-            break;
-        case SDL_SCANCODE_EQUALS:
-        case SDL_SCANCODE_KP_PLUS:
-            ++events->volume_steps;
-            break;
-        case SDL_SCANCODE_0:
-            if (!key.repeat) events->toggle_mute = !events->toggle_mute;
-            break;
-        case SDL_SCANCODE_F12:
-            if (!key.repeat) events->screenshot = true;
-            break;
-        case SDL_SCANCODE_F11:
-            if (!key.repeat) events->toggle_scaling = !events->toggle_scaling;
-            break;
-        default:
-            break;
-    }
+// The modifiers held with a key, as the core counts them.
+unsigned mods_of(Uint16 mod) {
+    return (mod & KMOD_SHIFT ? BACKEND_MOD_SHIFT : 0) | (mod & KMOD_CTRL ? BACKEND_MOD_CTRL : 0) |
+           (mod & KMOD_ALT ? BACKEND_MOD_ALT : 0) | (mod & KMOD_GUI ? BACKEND_MOD_GUI : 0);
 }
 
 }  // namespace
@@ -265,7 +229,7 @@ void backend_window_close() {
     window = nullptr;
     mode_set = false;
     last_surface = nullptr;
-    page_forget(shown);
+    rows_kept = false;
 }
 
 bool backend_window_set_mode(int width, int height, bool windowed) {
@@ -291,11 +255,14 @@ int backend_refresh_rate() {
     return 60;
 }
 
-void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* pal) {
-    if (!window || !pixels || width <= 0 || height <= 0) return;
-    SDL_Surface* ws = SDL_GetWindowSurface(window);
-    if (!ws) return;
+namespace {
 
+// The window's surface for a page of width x height, with the picture's place worked out
+// again (and the bars painted black) when either changed; null when there is none.
+SDL_Surface* window_surface(int width, int height) {
+    if (!window || width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* ws = SDL_GetWindowSurface(window);
+    if (!ws) return nullptr;
     if (ws != last_surface || ws->w != last_w || ws->h != last_h || width != last_page_w || height != last_page_h) {
         last_surface = ws;
         last_w = ws->w;
@@ -305,30 +272,54 @@ void backend_present(const UCHAR* pixels, int width, int height, int pitch, cons
         picture = picture_rect(ws->w, ws->h, width, height);
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
         bars_painted = false;
-        page_forget(shown);
-        lut_format = nullptr;  // a new surface's format may sit where the old one's did
+        rows_kept = false;
     }
+    return ws;
+}
 
-    if (ws->format->BytesPerPixel == 4 && !fill_scaling && picture.w % width == 0) {
-        present_changed_rows(ws, {pixels, pitch, width, height}, pal);
+// Rows go over one by one only at a whole-number scale into a 32-bit window.
+bool takes_rows(const SDL_Surface* ws, int width) {
+    return ws->format->BytesPerPixel == 4 && !fill_scaling && picture.w % width == 0;
+}
+
+}  // namespace
+
+BackendScreen backend_screen(int width, int height) {
+    BackendScreen screen;
+    SDL_Surface* ws = window_surface(width, height);
+    if (!ws) return screen;
+    screen.red_shift = ws->format->Rshift;
+    screen.green_shift = ws->format->Gshift;
+    screen.blue_shift = ws->format->Bshift;
+    screen.opaque = ws->format->Amask;
+    screen.kept = rows_kept && takes_rows(ws, width);
+    return screen;
+}
+
+void backend_present(const BackendPage& page, const std::uint32_t colours[256], const PALETTEENTRY* pal,
+                     const BackendRows* rows, int n) {
+    if (!page.pixels) return;
+    SDL_Surface* ws = window_surface(page.width, page.height);
+    if (!ws) return;
+    if (takes_rows(ws, page.width)) {
+        present_rows(ws, page, colours, rows, n);
+        rows_kept = true;
         return;
     }
-    page_forget(shown);
+    rows_kept = false;
     if (ws->format->BytesPerPixel == 4 && fill_scaling) {
         // Filling: a whole-number scale-up, then a smooth one to the picture's size.
-        std::uint32_t colours[256];
-        for (int i = 0; i < 256; ++i) colours[i] = SDL_MapRGB(ws->format, pal[i].peRed, pal[i].peGreen, pal[i].peBlue);
         if (SDL_MUSTLOCK(ws)) SDL_LockSurface(ws);
         auto* origin =
             static_cast<Uint8*>(ws->pixels) + static_cast<std::ptrdiff_t>(picture.y) * ws->pitch + picture.x * 4;
-        scale_fill({pixels, pitch, width, height}, colours, origin, ws->pitch, picture.w, picture.h);
+        scale_fill(page, colours, origin, ws->pitch, picture.w, picture.h);
         if (SDL_MUSTLOCK(ws)) SDL_UnlockSurface(ws);
         hand_over(nullptr, 0);
         return;
     }
     // Any other window format or a shrunken picture: let SDL convert and scale.
-    SDL_Surface* src =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<UCHAR*>(pixels), width, height, 8, pitch, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(page.pixels), page.width,
+                                                          page.height, 8, page.pitch, SDL_PIXELFORMAT_INDEX8);
     if (!src) return;
     SDL_Color colors[256];
     for (int i = 0; i < 256; ++i) colors[i] = {pal[i].peRed, pal[i].peGreen, pal[i].peBlue, 255};
@@ -366,6 +357,8 @@ bool backend_window_state(BackendWindowPlace* place, bool* full) {
     return true;
 }
 
+bool backend_can_fill() { return true; }
+
 void backend_set_fill(bool fill) {
     if (fill == fill_scaling) return;
     fill_scaling = fill;
@@ -380,25 +373,9 @@ void backend_pump_events(BackendEvents* events) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) events->close = true;
-        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE) events->escape = true;
-        if (event.type == SDL_KEYDOWN) player_key(event.key, events);
-        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            if (const int dik = sdl_dik_for_scancode(event.key.keysym.scancode)) events->keys_pressed.set(dik);
-        }
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) &&
-            !event.key.repeat && window && mode_set) {
-            // Alt+Enter: between desktop full screen and the window as it was.
-            note_window_place();
-            fullscreen = !fullscreen;
-            if (fullscreen) {
-                enter_full_screen(window);
-            } else {
-                SDL_SetWindowFullscreen(window, 0);
-                enter_window(window, mode_width, mode_height);
-            }
-            last_surface = nullptr;
-            events->repaint = true;
-            events->switched_full_screen = true;
+        if (event.type == SDL_KEYDOWN) {
+            const SDL_Keysym& k = event.key.keysym;
+            events->keys_down.push_back({k.scancode, k.sym, event.key.repeat != 0, mods_of(k.mod)});
         } else if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -419,6 +396,20 @@ void backend_pump_events(BackendEvents* events) {
         }
     }
     if (place_pending && window) settle_window_place();
+}
+
+bool backend_window_toggle_full_screen() {
+    if (!window || !mode_set) return false;
+    note_window_place();
+    fullscreen = !fullscreen;
+    if (fullscreen) {
+        enter_full_screen(window);
+    } else {
+        SDL_SetWindowFullscreen(window, 0);
+        enter_window(window, mode_width, mode_height);
+    }
+    last_surface = nullptr;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

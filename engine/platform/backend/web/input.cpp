@@ -1,5 +1,6 @@
-// The web backend's input: the keyboard by physical key and the mouse from the page's events,
+// The web backend's input: the keys held by place and the mouse from the page's events,
 // and the first gamepad of the browser's gamepad API as the one joystick.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/platform/backend/backend.h"
@@ -39,7 +40,12 @@ bool gamepad_attached(void* handle) {
 
 void update_gamepads() {}
 
-void read_keyboard(UCHAR* keys) { web_read_keys(keys); }
+int read_keyboard(BackendKey* held, int max) {
+    std::int32_t usages[64];
+    const int n = web_read_keys(usages, std::min(max, 64));
+    for (int i = 0; i < n; ++i) held[i] = {usages[i], BACKEND_NO_LABEL, false, 0};
+    return n;
+}
 
 void read_mouse(DIMOUSESTATE* mouse) {
     std::int32_t m[4];

@@ -7,13 +7,13 @@ mergeInto(LibraryManager.library, {
   $Web: {
     canvas: null,
     context: null,
-    // Uint8Array(256) each, made by install (the library's values are written out as text):
-    // the keys as the browser says now, the state handed to the game at the last pump, and
-    // the keys that went down since then.
+    // Uint8Array(512) each by USB usage id, made by install (the library's values are written
+    // out as text): the keys as the browser says now, and the state handed to the game at the
+    // last pump. keyDowns: the keys that went down since then, three numbers each.
     live: null,
     keys: null,
-    pressed: null,
-    volumeSteps: 0,
+    keyDowns: [],
+    usages: null,  // KeyboardEvent.code to usage id, from the program's key table (web_start)
     mouse: {dx: 0, dy: 0, wheel: 0, buttons: 0},
     mouseWanted: false,
     audio: null,
@@ -28,37 +28,10 @@ mergeInto(LibraryManager.library, {
     screenshotDir: '/screenshots/',
     settingsKey: 'rogue-zorblets.settings',
     settingsText: '',
-    lookAtFiles: false,  // a player's key went to the game: look for what it wrote at the next pump
+    lookAtFiles: false,  // keys went to the game: look for what it wrote at the next pump
     // What the page, its tests and its benchmark read: frames shown and how evenly.
     stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0,
             underruns: 0, naps: 0, intervals: null},
-
-    // KeyboardEvent.code to the engine's key codes (the PC keyboard's set-1 scan codes, the
-    // extended keys at 0x80 + their code): the physical key, whatever the layout prints on it.
-    keyCodes: {
-      Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06, Digit6: 0x07,
-      Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C, Equal: 0x0D, Backspace: 0x0E,
-      Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13, KeyT: 0x14, KeyY: 0x15, KeyU: 0x16,
-      KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A, BracketRight: 0x1B, Enter: 0x1C,
-      ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20, KeyF: 0x21, KeyG: 0x22, KeyH: 0x23,
-      KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27, Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A,
-      Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D, KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31,
-      KeyM: 0x32, Comma: 0x33, Period: 0x34, Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37,
-      AltLeft: 0x38, Space: 0x39, CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F,
-      F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47,
-      Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C, Numpad6: 0x4D,
-      NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51, Numpad0: 0x52, NumpadDecimal: 0x53,
-      IntlBackslash: 0x56, F11: 0x57, F12: 0x58, F13: 0x64, F14: 0x65, F15: 0x66, KanaMode: 0x70,
-      IntlRo: 0x73, Convert: 0x79, NonConvert: 0x7B, IntlYen: 0x7D, NumpadEqual: 0x8D,
-      MediaTrackPrevious: 0x90, MediaTrackNext: 0x99, NumpadEnter: 0x9C, ControlRight: 0x9D,
-      AudioVolumeMute: 0xA0, LaunchApp2: 0xA1, MediaPlayPause: 0xA2, MediaStop: 0xA4,
-      AudioVolumeDown: 0xAE, AudioVolumeUp: 0xB0, BrowserHome: 0xB2, NumpadComma: 0xB3,
-      NumpadDivide: 0xB5, PrintScreen: 0xB7, AltRight: 0xB8, Pause: 0xC5, Home: 0xC7, ArrowUp: 0xC8,
-      PageUp: 0xC9, ArrowLeft: 0xCB, ArrowRight: 0xCD, End: 0xCF, ArrowDown: 0xD0, PageDown: 0xD1,
-      Insert: 0xD2, Delete: 0xD3, MetaLeft: 0xDB, MetaRight: 0xDC, ContextMenu: 0xDD, Power: 0xDE,
-      Sleep: 0xDF, BrowserSearch: 0xE5, BrowserFavorites: 0xE6, BrowserRefresh: 0xE7, BrowserStop: 0xE8,
-      BrowserForward: 0xE9, BrowserBack: 0xEA, LaunchApp1: 0xEB, LaunchMail: 0xEC, MediaSelect: 0xED,
-    },
 
     // The standard gamepad's buttons in the order of a game controller's on the native build
     // (A, B, X, Y, back, guide, start, sticks, shoulders, then the pad's four directions).
@@ -83,45 +56,34 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The player's keys for the platform, by physical key as in the native game: - and =
-    // (held down they repeat) step the volume, 0 mutes, F12 takes a screenshot.
-    playerKey: function(e) {
-      if (e.altKey || e.ctrlKey || e.metaKey) return false;
-      if (e.code === 'Minus' || e.code === 'NumpadSubtract') Web.volumeSteps--;
-      else if (e.code === 'Equal' || e.code === 'NumpadAdd') Web.volumeSteps++;
-      else if (e.code === 'Digit0' && !e.repeat) Web.events ^= 16;
-      else if (e.code === 'F12' && !e.repeat) Web.events |= 32;
-      else return false;
-      return true;
-    },
+    // The modifiers held with a key, as BACKEND_MOD_* bits.
+    mods: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0); },
 
     install: function() {
-      Web.live = new Uint8Array(256);
-      Web.keys = new Uint8Array(256);
-      Web.pressed = new Uint8Array(256);
+      Web.live = new Uint8Array(512);
+      Web.keys = new Uint8Array(512);
       Web.canvas = Module['canvas'] || document.getElementById('screen');
       Web.context = Web.canvas.getContext('2d', {alpha: false});
-      var mapped = function(e) { return Object.prototype.hasOwnProperty.call(Web.keyCodes, e.code); };
+      var usage = function(e) {
+        return Object.prototype.hasOwnProperty.call(Web.usages, e.code) ? Web.usages[e.code] : 0;
+      };
       window.addEventListener('keydown', function(e) {
         Web.wakeAudio();
-        if (e.code === 'Enter' && e.altKey) {
-          Web.toggleFullScreen();
-          e.preventDefault();
-          return;
-        }
-        if (e.code === 'Escape' && !e.repeat) Web.events |= 1;
-        // F12 is the game's screenshot here, not the browser's tools.
-        if (Web.playerKey(e) && e.code === 'F12') e.preventDefault();
+        var key = usage(e);
+        if (key) Web.keyDowns.push(key, e.repeat ? 1 : 0, Web.mods(e));
+        // F12 is the game's screenshot here, not the browser's tools: the browser's default
+        // action can only be refused here and now, before the game hears of the key.
+        if (e.code === 'F12' && !e.repeat && !(e.altKey || e.ctrlKey || e.metaKey)) e.preventDefault();
         Web.wakeEarly();
-        if (!mapped(e) || e.ctrlKey || e.metaKey) return;
-        var code = Web.keyCodes[e.code];
-        Web.live[code] = 0x80;
-        if (!e.repeat) Web.pressed[code] = 1;
+        // With Ctrl or the system's key held the browser may keep the key's release to itself.
+        if (!key || e.ctrlKey || e.metaKey) return;
+        Web.live[key] = 0x80;
         if (!Web.browserKey(e)) e.preventDefault();
       });
       window.addEventListener('keyup', function(e) {
-        if (!mapped(e)) return;
-        Web.live[Web.keyCodes[e.code]] = 0;
+        var key = usage(e);
+        if (!key) return;
+        Web.live[key] = 0;
         Web.wakeEarly();
         if (!Web.browserKey(e)) e.preventDefault();
       });
@@ -169,7 +131,7 @@ mergeInto(LibraryManager.library, {
       api['wakeAudio'] = Web.wakeAudio;
       // 'running', 'napping' (resting through silence, ready to play), or why nothing is heard.
       api['audioState'] = function() { return Web.napping ? 'napping' : Web.audio ? Web.audio.state : 'none'; };
-      // The page's mute button: as the 0 key.
+      // The page's mute button.
       api['toggleMute'] = function() {
         Web.wakeAudio();
         Web.events ^= 16;
@@ -427,8 +389,10 @@ mergeInto(LibraryManager.library, {
   // main itself returns only after its last rewind, where nobody waits for it: end the
   // program then, as a return from main does elsewhere.
   web_start__deps: ['$Web', '$Asyncify', '$FS', 'exit'],
-  web_start: function() {
+  web_start: function(codes, usages, n) {
     if (Web.canvas) return;
+    Web.usages = {};
+    for (var i = 0; i < n; i++) Web.usages[UTF8ToString(HEAPU32[(codes >> 2) + i])] = HEAP32[(usages >> 2) + i];
     Web.install();
     Asyncify.whenDone().then(function(code) {
       try {
@@ -476,25 +440,34 @@ mergeInto(LibraryManager.library, {
   // The keyboard as it is now becomes the state the game reads until the next pump, with the
   // keys that went down meanwhile: so a key pressed and let go between two pumps still counts.
   web_take_events__deps: ['$Web'],
-  web_take_events: function(pressed, volumeSteps) {
+  web_take_events: function(keys, max, count) {
     if (Web.lookAtFiles) Web.collectFiles();
     Web.keys.set(Web.live);
-    HEAPU8.set(Web.pressed, pressed);
-    Web.pressed.fill(0);
-    HEAP32[volumeSteps >> 2] = Web.volumeSteps;
+    var n = Math.min(Web.keyDowns.length / 3, max);
+    HEAP32.set(Web.keyDowns.slice(0, 3 * n), keys >> 2);
+    HEAP32[count >> 2] = n;
     var happened = Web.events;
-    Web.lookAtFiles = Web.volumeSteps !== 0 || (happened & (16 | 32)) !== 0;
-    Web.volumeSteps = 0;
+    // A key or the mute button may have the game write its settings or a screenshot.
+    Web.lookAtFiles = n > 0 || (happened & 16) !== 0;
+    Web.keyDowns = [];
     Web.events = 0;
     return happened;
   },
 
+  web_toggle_full_screen__deps: ['$Web'],
+  web_toggle_full_screen: function() { Web.toggleFullScreen(); },
+
   // The program lives at the root of the page's file system, its data files in /data beside it.
   web_executable_dir: function(out, size) { stringToUTF8('/', out, size); },
 
-  // The keyboard's 256 bytes by key code, 0x80 while held, as at the last pump.
+  // The usage ids of the keys held at the last pump, at most max; how many.
   web_read_keys__deps: ['$Web'],
-  web_read_keys: function(out) { HEAPU8.set(Web.keys, out); },
+  web_read_keys: function(out, max) {
+    var n = 0;
+    for (var k = 0; k < 512 && n < max; k++)
+      if (Web.keys[k]) HEAP32[(out >> 2) + n++] = k;
+    return n;
+  },
 
   // Motion since the last read (x, y, wheel as 32-bit integers) and the buttons held.
   web_read_mouse__deps: ['$Web'],

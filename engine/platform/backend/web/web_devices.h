@@ -6,7 +6,9 @@
 
 extern "C" {
 
-void web_start();
+// Starts the page's devices; codes[i] is the KeyboardEvent.code of the key whose USB usage id
+// is usages[i], n of them: the page reports keys by usage id.
+void web_start(const char* const* codes, const int* usages, int n);
 // 1 in a page, whose canvas shows the game; 0 under node.
 int web_has_display();
 // Shows width x height RGBA pixels on the page's canvas: the rows from first to last (not
@@ -14,17 +16,20 @@ int web_has_display();
 void web_present(const std::uint32_t* pixels, int width, int height, int first, int last);
 // Makes w x h RGBA pixels the page's icon.
 void web_set_icon(const unsigned char* rgba, int w, int h);
-// Events since the last call: WEB_EVENT_* bits; into pressed, 1 for every key (by DIK_ code)
-// that went down since then, and into volume_steps the volume keys' steps (+ up, - down).
-// The keyboard's state read by web_read_keys is the one of this moment until the next call.
-int web_take_events(unsigned char* pressed, int* volume_steps);
+// Events since the last call: WEB_EVENT_* bits; into keys, for each key that went down since
+// then (at most max, *count of them), its usage id, its repeat flag (0 or 1) and the modifiers
+// held (BACKEND_MOD_* bits). The keyboard's state read by web_read_keys is the one of this
+// moment until the next call.
+int web_take_events(std::int32_t* keys, int max, int* count);
+// Between the page's full screen and the page.
+void web_toggle_full_screen();
 // The program's directory, with a trailing slash, into out: its script's under node, "/" in a
 // page (whose data files are preloaded into /data).
 void web_executable_dir(char* out, int size);
 
-// The keyboard's 256 bytes by DIK_ code; the mouse as x, y, wheel motion since the last read
+// The usage ids of the keys held (at most max), how many; the mouse as x, y, wheel motion since the last read
 // and a button mask (bit 0 primary, 1 secondary, 2 middle).
-void web_read_keys(unsigned char* keys);
+int web_read_keys(std::int32_t* held, int max);
 void web_read_mouse(std::int32_t* motion_and_buttons);
 void web_capture_mouse(int on);
 // The first gamepad: its name (0 when none), and its state as six axes, 32 button bytes and
@@ -43,12 +48,10 @@ void web_yield();
 void web_sleep(double milliseconds);
 }
 
-constexpr int WEB_EVENT_ESCAPE = 1;
 constexpr int WEB_EVENT_FOCUS_LOST = 2;
 constexpr int WEB_EVENT_FOCUS_GAINED = 4;
 constexpr int WEB_EVENT_REPAINT = 8;
-constexpr int WEB_EVENT_TOGGLE_MUTE = 16;
-constexpr int WEB_EVENT_SCREENSHOT = 32;
+constexpr int WEB_EVENT_MUTE_BUTTON = 16;  // the page's mute button
 
 // Folders of the page's file system that the page watches (library_browser.js knows them too).
 constexpr const char* WEB_SETTINGS_DIR = "/settings/";

@@ -11,6 +11,7 @@
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/backend/web/web_devices.h"
+#include "engine/platform/util/keys.h"
 
 namespace {
 
@@ -18,11 +19,21 @@ bool started = false;
 int window_token = 0;  // the window handle's target: the page has exactly one screen
 double start_ms = 0;
 std::vector<std::uint32_t> converted;  // the page as the canvas takes it
-// The page last shown, as 8-bit indexes with its colours, to tell which rows changed since.
-std::vector<UCHAR> shown;
-int shown_width = 0, shown_height = 0;
-std::uint32_t shown_lut[256];
+// Whether the canvas shows every row as last handed over.
+bool canvas_kept = false;
 char exe_dir[512] = "";
+
+// The page's devices, told the browser's code of each key of the one table.
+void start_page() {
+    std::vector<const char*> codes;
+    std::vector<int> usages;
+    for (const KeyRow& k : key_table) {
+        if (!k.browser) continue;
+        codes.push_back(k.browser);
+        usages.push_back(k.usb);
+    }
+    web_start(codes.data(), usages.data(), static_cast<int>(codes.size()));
+}
 
 }  // namespace
 
@@ -31,7 +42,7 @@ bool backend_init(const PlatformOptions&) {
         // Screenshots land in the page's own file system, from where the page hands each one
         // to the browser as a download.
         if (web_has_display()) setenv("XDG_PICTURES_DIR", WEB_SCREENSHOT_DIR, 1);
-        web_start();
+        start_page();
         start_ms = emscripten_get_now();
         web_executable_dir(exe_dir, sizeof exe_dir);
         started = true;
@@ -56,47 +67,27 @@ int backend_displays(BackendRect*, int) { return 0; }
 void backend_window_prefer(const BackendWindowPlace&) {}
 bool backend_window_state(BackendWindowPlace*, bool*) { return false; }
 
-// The rows that differ from the page shown last, as [*first, *last); all of them when its size
-// or colours changed. Remembers this page as the one shown.
-static void changed_rows(const UCHAR* pixels, int width, int height, int pitch, const std::uint32_t* lut, int* first,
-                         int* last) {
-    const bool same =
-        shown_width == width && shown_height == height && std::memcmp(shown_lut, lut, sizeof shown_lut) == 0;
-    const auto w = static_cast<size_t>(width);
-    shown.resize(w * height);
-    *first = same ? height : 0;
-    *last = same ? 0 : height;
-    for (int y = 0; y < height; ++y) {
-        const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
-        UCHAR* row = shown.data() + y * w;
-        if (same && std::memcmp(row, src, w) == 0) continue;
-        std::memcpy(row, src, w);
-        *first = std::min(*first, y);
-        *last = std::max(*last, y + 1);
-    }
-    shown_width = width;
-    shown_height = height;
-    std::memcpy(shown_lut, lut, sizeof shown_lut);
-}
+// The canvas takes bytes in the order red, green, blue, alpha: little-endian words.
+BackendScreen backend_screen(int, int) { return {0, 8, 16, 0xFF000000u, canvas_kept}; }
 
-void backend_present(const UCHAR* pixels, int width, int height, int pitch, const PALETTEENTRY* pal) {
-    if (!pixels || width <= 0 || height <= 0) return;
-    // The canvas takes bytes in the order red, green, blue, alpha: little-endian words.
-    std::uint32_t lut[256];
-    for (int i = 0; i < 256; ++i)
-        lut[i] = 0xFF000000u | static_cast<std::uint32_t>(pal[i].peBlue) << 16 |
-                 static_cast<std::uint32_t>(pal[i].peGreen) << 8 | pal[i].peRed;
+void backend_present(const BackendPage& page, const std::uint32_t colours[256], const PALETTEENTRY*,
+                     const BackendRows* rows, int n) {
+    if (!page.pixels || page.width <= 0 || page.height <= 0) return;
     // Only the rows that changed are converted and handed to the canvas: the title's
     // countdown and the pause banner are a few rows of the page.
-    int first = 0, last = 0;
-    changed_rows(pixels, width, height, pitch, lut, &first, &last);
-    converted.resize(static_cast<size_t>(width) * height);
-    for (int y = first; y < last; ++y) {
-        const UCHAR* src = pixels + static_cast<size_t>(y) * pitch;
-        std::uint32_t* out = converted.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x) out[x] = lut[src[x]];
+    const auto width = static_cast<size_t>(page.width);
+    converted.resize(width * static_cast<size_t>(page.height));
+    for (int i = 0; i < n; ++i) {
+        for (int y = rows[i].first; y < rows[i].first + rows[i].count; ++y) {
+            const std::uint8_t* src = page.pixels + static_cast<size_t>(y) * page.pitch;
+            std::uint32_t* out = converted.data() + static_cast<size_t>(y) * width;
+            for (size_t x = 0; x < width; ++x) out[x] = colours[src[x]];
+        }
     }
-    web_present(converted.data(), width, height, first, last);
+    const int first = n > 0 ? rows[0].first : 0;
+    const int last = n > 0 ? rows[n - 1].first + rows[n - 1].count : 0;
+    web_present(converted.data(), page.width, page.height, first, last);
+    canvas_kept = true;
 }
 
 void backend_hide_cursor() {}
@@ -107,20 +98,26 @@ void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};
     // The browser's turn: its input events, the drawing of the canvas, the sound output.
     web_yield();
-    unsigned char pressed[256];
-    int volume_steps = 0;
-    const int happened = web_take_events(pressed, &volume_steps);
-    events->escape = (happened & WEB_EVENT_ESCAPE) != 0;
+    constexpr int MAX_KEYS = 64;
+    std::int32_t keys[3 * MAX_KEYS];
+    int count = 0;
+    const int happened = web_take_events(keys, MAX_KEYS, &count);
     events->focus_lost = (happened & WEB_EVENT_FOCUS_LOST) != 0;
     events->focus_gained = (happened & WEB_EVENT_FOCUS_GAINED) != 0;
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
-    if (events->repaint) shown_width = 0;  // the whole page again at the next present
-    events->toggle_mute = (happened & WEB_EVENT_TOGGLE_MUTE) != 0;
-    events->screenshot = (happened & WEB_EVENT_SCREENSHOT) != 0;
-    events->volume_steps = volume_steps;
-    for (int k = 0; k < 256; ++k)
-        if (pressed[k]) events->keys_pressed.set(k);
+    if (events->repaint) canvas_kept = false;  // the whole page again at the next present
+    events->mute_pressed = (happened & WEB_EVENT_MUTE_BUTTON) != 0;
+    for (int i = 0; i < count; ++i)
+        events->keys_down.push_back(
+            {keys[3 * i], BACKEND_NO_LABEL, keys[3 * i + 1] != 0, static_cast<unsigned>(keys[3 * i + 2])});
 }
+
+bool backend_window_toggle_full_screen() {
+    web_toggle_full_screen();
+    return false;  // the page's full screen is the browser's, and not remembered
+}
+
+bool backend_can_fill() { return false; }
 
 std::uint64_t backend_counter() { return static_cast<std::uint64_t>((emscripten_get_now() - start_ms) * 1000.0); }
 std::uint64_t backend_counter_frequency() { return 1000000; }

@@ -1,5 +1,5 @@
 // The SDL backend's test hooks: SDL's own virtual joysticks, to drive the real device path
-// without hardware, and the key table's answers. Part of the test support library.
+// without hardware, and what the core makes of SDL's keys. Part of the test support library.
 #include <SDL.h>
 
 #include <algorithm>
@@ -71,9 +71,11 @@ void plat_test_sdl_joystick_detach(int id) {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
 }
 
-int plat_test_dik_for_scancode(int sdl_scancode) { return sdl_dik_for_scancode(sdl_scancode); }
+int plat_test_dik_for_scancode(int sdl_scancode) { return plat_dik_for_key(sdl_scancode, BACKEND_NO_LABEL); }
 
-int plat_test_dik_for_key(int sdl_scancode, int sdl_keycode) { return sdl_dik_for_key(sdl_scancode, sdl_keycode); }
+int plat_test_dik_for_key(int sdl_scancode, int sdl_keycode) { return plat_dik_for_key(sdl_scancode, sdl_keycode); }
+
+int plat_test_sdl_scancode(const char* sdl_scancode_name) { return SDL_GetScancodeFromName(sdl_scancode_name); }
 
 int plat_test_dik_for_key_name(const char* sdl_scancode_name) {
     const SDL_Scancode scancode = SDL_GetScancodeFromName(sdl_scancode_name);

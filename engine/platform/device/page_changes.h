@@ -1,12 +1,12 @@
 // Which rows of the page changed since it was last shown, so that a present converts and
 // hands over only those: a paused game changes a banner's rows, a title screen often
-// nothing. Plain memory in and out, so any backend that shows the page can use it.
+// nothing. The same for every backend: it is handed only the rows that changed.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/platform/backend/sdl/scale_page.h"
+#include "engine/platform/backend/backend.h"
 
 // A copy of the page last shown, without row padding; empty until the first present.
 struct ShownPage {
@@ -14,15 +14,11 @@ struct ShownPage {
     int width = 0, height = 0;
 };
 
-struct RowSpan {
-    int first, count;
-};
-
 // Compares the page with the copy, row by row, and brings the copy up to date. Writes the
 // spans of changed rows in order (rows a few apart joined into one span, the last span
 // taking in the rest when there would be more than max_spans) and returns how many: 0 when
 // nothing changed. A copy of another size, or a cleared one, counts every row as changed.
-int page_changed_rows(const ScaleSource& page, ShownPage& shown, RowSpan* spans, int max_spans);
+int page_changed_rows(const BackendPage& page, ShownPage& shown, BackendRows* spans, int max_spans);
 
 // Forgets the copy: the next comparison finds every row changed.
 void page_forget(ShownPage& shown);

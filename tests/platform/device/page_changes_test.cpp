@@ -1,6 +1,6 @@
 // Which rows a present hands over: only those that changed since the page was last shown,
 // in spans, everything after the copy is forgotten or the page's size changes.
-#include "engine/platform/backend/sdl/page_changes.h"
+#include "engine/platform/device/page_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@ struct Page {
             for (int x = 0; x < WIDTH; ++x) at(x, y) = static_cast<std::uint8_t>(x * 13 + y * 7 + 3);
     }
     std::uint8_t& at(int x, int y) { return bytes[y * PITCH + x]; }
-    ScaleSource source() const { return {bytes.data(), PITCH, WIDTH, HEIGHT}; }
+    BackendPage source() const { return {bytes.data(), PITCH, WIDTH, HEIGHT}; }
 };
 
 std::vector<std::pair<int, int>> changes(const Page& page, ShownPage& shown, int max_spans = 16) {
-    std::vector<RowSpan> spans(static_cast<size_t>(max_spans) + 1, RowSpan{-5, -5});
+    std::vector<BackendRows> spans(static_cast<size_t>(max_spans) + 1, BackendRows{-5, -5});
     const int n = page_changed_rows(page.source(), shown, spans.data(), max_spans);
     EXPECT_EQ(spans[static_cast<size_t>(max_spans)].first, -5) << "wrote past max_spans";
     std::vector<std::pair<int, int>> out;
@@ -72,8 +72,8 @@ TEST(PageChanges, AForgottenCopyOrANewSizeChangesEveryRow) {
     changes(page, shown);
     page_forget(shown);
     EXPECT_EQ(changes(page, shown), (Spans{{0, HEIGHT}}));
-    const ScaleSource shorter{page.bytes.data(), PITCH, WIDTH, HEIGHT - 9};
-    RowSpan span{};
+    const BackendPage shorter{page.bytes.data(), PITCH, WIDTH, HEIGHT - 9};
+    BackendRows span{};
     EXPECT_EQ(page_changed_rows(shorter, shown, &span, 1), 1);
     EXPECT_EQ(span.first, 0);
     EXPECT_EQ(span.count, HEIGHT - 9);

@@ -1,5 +1,5 @@
 // Which rows of the page changed since it was last shown.
-#include "engine/platform/backend/sdl/page_changes.h"
+#include "engine/platform/device/page_changes.h"
 
 #include <cstring>
 
@@ -16,7 +16,7 @@ void page_forget(ShownPage& shown) {
     shown.width = shown.height = 0;
 }
 
-int page_changed_rows(const ScaleSource& page, ShownPage& shown, RowSpan* spans, int max_spans) {
+int page_changed_rows(const BackendPage& page, ShownPage& shown, BackendRows* spans, int max_spans) {
     if (page.width <= 0 || page.height <= 0 || max_spans < 1) return 0;
     const auto width = static_cast<std::size_t>(page.width);
     bool all = false;
@@ -32,7 +32,7 @@ int page_changed_rows(const ScaleSource& page, ShownPage& shown, RowSpan* spans,
         std::uint8_t* copy = shown.pixels.data() + static_cast<std::size_t>(y) * width;
         if (!all && std::memcmp(row, copy, width) == 0) continue;
         std::memcpy(copy, row, width);
-        RowSpan* last = n > 0 ? &spans[n - 1] : nullptr;
+        BackendRows* last = n > 0 ? &spans[n - 1] : nullptr;
         if (last && (y - (last->first + last->count) < JOIN_GAP || n == max_spans)) {
             last->count = y + 1 - last->first;
         } else {
