@@ -8,7 +8,6 @@
 #include <exception>
 
 #include "engine/platform/record/session.h"
-#include "engine/platform/util/bytes.h"
 #include "engine/platform/util/error.h"
 #include "engine/platform/util/file.h"
 
@@ -16,41 +15,15 @@ namespace {
 
 void (*end_handler)() = nullptr;
 
-// The snapshot a run gives back, bytes long (the stream's snapshot size).
-void expand(int stream, const DemoRun& run, UCHAR* snapshot, std::size_t bytes) {
-    const UCHAR* value = demo_session.demo.values[stream].data() + run.offset;
-    if (stream == DEMO_KEYBOARD) {
-        std::memset(snapshot, 0, bytes);
-        for (std::size_t i = 0; i + 1 < run.bytes; i += 2) snapshot[value[i]] = value[i + 1];
-    } else {
-        std::memcpy(snapshot, value, bytes);
-    }
-}
+}  // namespace
 
-// The next recorded read of a stream, or null once the stream has run out.
-inline const DemoRun* next_run(DemoStream stream) {
-    const auto& runs = demo_session.demo.streams[stream];
-    std::size_t& at = demo_session.run_index[stream];
-    std::uint32_t& used = demo_session.run_used[stream];
-    // Within a run, as nearly every read of a busy-polling screen is.
-    if (at < runs.size() && used < runs[at].count) {
-        ++used;
-        return &runs[at];
-    }
-    while (at < runs.size() && used >= runs[at].count) {
-        ++at;
-        used = 0;
-    }
-    if (at >= runs.size()) return nullptr;
-    ++used;
-    return &runs[at];
-}
-
-void ran_out() {
+void demo_replay_ran_out() {
     if (demo_session.exhausted) return;
     demo_session.exhausted = true;
     if (end_handler) end_handler();
 }
+
+namespace {
 
 // Reads the recording at path, its header checked before the rest is read, and never more
 // than the file's size.
@@ -97,31 +70,3 @@ bool plat_demo_play(const char* path, bool timedemo, const DemoSnapshotSizes& sn
 std::uint32_t plat_demo_poll_spacing_us() { return demo_session.poll_spacing_us; }
 
 void plat_demo_set_end_handler(void (*handler)()) { end_handler = handler; }
-
-void demo_replay_input(DemoStream stream, UCHAR* snapshot, std::size_t bytes, int* result) {
-    const DemoRun* run = next_run(stream);
-    if (!run) {
-        // Past the end: nothing held, no motion, and the run ends.
-        std::memset(snapshot, 0, bytes);
-        *result = 0;
-        ran_out();
-        return;
-    }
-    expand(stream, *run, snapshot, bytes);
-    *result = run->result;
-}
-
-long demo_replay_calendar() {
-    const DemoRun* run = next_run(DEMO_CALENDAR);
-    if (!run) {
-        ran_out();
-        return 0;
-    }
-    if (demo_session.run_index[DEMO_CALENDAR] != demo_session.calendar_run) {
-        UCHAR value[8];
-        expand(DEMO_CALENDAR, *run, value, sizeof value);
-        demo_session.calendar_seconds = static_cast<long>(static_cast<std::int64_t>(le64(value, 0)));
-        demo_session.calendar_run = demo_session.run_index[DEMO_CALENDAR];
-    }
-    return demo_session.calendar_seconds;
-}

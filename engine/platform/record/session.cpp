@@ -20,8 +20,3 @@ void demo_session_reset(const DemoSnapshotSizes& sizes) {
 unsigned plat_demo_sessions() { return sessions_started; }
 
 DemoMode plat_demo_mode() { return demo_session.mode; }
-
-std::size_t demo_session_input_bytes(DemoStream stream) {
-    const DemoSnapshotSizes& s = demo_session.sizes;
-    return stream == DEMO_KEYBOARD ? s.keyboard : stream == DEMO_MOUSE ? s.mouse : s.joystick;
-}

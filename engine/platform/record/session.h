@@ -33,5 +33,9 @@ extern DemoSession demo_session;
 // A new recording or replay at these sizes: no runs, the replay's place and the clock's shift
 // back at their start (the mode is the caller's to set), and one more session counted.
 void demo_session_reset(const DemoSnapshotSizes& sizes);
-// The snapshot size of an input stream (keyboard, mouse or joystick) under way.
-std::size_t demo_session_input_bytes(DemoStream stream);
+// The snapshot size of an input stream (keyboard, mouse or joystick) under way, read in place:
+// every input read checks it.
+inline std::size_t demo_session_input_bytes(DemoStream stream) {
+    const DemoSnapshotSizes& s = demo_session.sizes;
+    return stream == DEMO_KEYBOARD ? s.keyboard : stream == DEMO_MOUSE ? s.mouse : s.joystick;
+}
