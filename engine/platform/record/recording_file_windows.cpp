@@ -36,8 +36,14 @@ std::string recording_temp_path(const std::string& path, long pid, int attempt) 
 }
 
 bool recording_name_fits(const std::string& path) {
-    // The longest name a Windows folder holds.
-    if (name_of(path).size() > 255) {
+    // The longest name a Windows folder holds: 255 UTF-16 units (a letter beyond the BMP
+    // takes two), counted from the UTF-8 name.
+    std::size_t units = 0;
+    for (const char c : name_of(path)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    if (units > 255) {
         errno = ENAMETOOLONG;
         return false;
     }
