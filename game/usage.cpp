@@ -100,8 +100,9 @@ constexpr SettingDoc settings[] = {
 constexpr PlaceDoc places[] = {
     {"Settings",
      "settings.txt in ~/.local/share/rogue-zorblets/ (under $XDG_DATA_HOME when that is an absolute path), written "
-     "when a setting changes and as the game ends",
-     "settings.txt in %APPDATA%\\rogue-zorblets\\, written when a setting changes and as the game ends"},
+     "only when you change a setting, every other line kept as it stands",
+     "settings.txt in %APPDATA%\\rogue-zorblets\\, written only when you change a setting, every other line kept "
+     "as it stands"},
     {"Screenshots (F12)",
      "rogue-zorblets-YYYYmmdd-HHMMSS.png in $XDG_PICTURES_DIR, else the pictures folder ~/.config/user-dirs.dirs "
      "names (as xdg-user-dir PICTURES finds it), else ~/Pictures, else the home folder; never over another file",

@@ -767,4 +767,38 @@ TEST(NoDisplay, IsRefusedWithTheWayToRunHeadless) {
     EXPECT_NE(r.err.find("run with --headless"), std::string::npos) << r.err;
 }
 
+// A start that fails (no display, a data folder that does not exist, an option mistake)
+// leaves the player's settings byte for byte as they were, and makes none where there were
+// none.
+TEST(FailedStart, LeavesTheSettingsAsTheyWere) {
+    Scratch scratch("failed_start");
+    const fs::path data_home = scratch.dir() / "data_home";
+    const fs::path settings = data_home / "rogue-zorblets" / "settings.txt";
+    fs::create_directories(settings.parent_path());
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string saved_value = saved ? saved : "";
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    const std::string mine = "# mine\nvolume 40\nkey_continue V\nkey_left Nowhere\ncolour red";
+    const std::vector<std::string> starts[] = {
+        {"--nosound"}, {"--nosound", "--data", "/no/such/folder"}, {"--windowd"}};
+    for (const bool had_file : {true, false}) {
+        for (const auto& args : starts) {
+            fs::remove(settings);
+            if (had_file) std::ofstream(settings, std::ios::binary) << mine;
+            const GameRun r = scratch.play(args);
+            EXPECT_NE(r.exit_code, 0) << args.back();
+            EXPECT_EQ(fs::exists(settings), had_file) << args.back();
+            if (had_file) {
+                const Bytes b = read_bytes(settings);
+                EXPECT_EQ(std::string(b.begin(), b.end()), mine) << args.back();
+            }
+        }
+    }
+    if (saved) {
+        setenv("XDG_DATA_HOME", saved_value.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
 }  // namespace

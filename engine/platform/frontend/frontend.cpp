@@ -30,7 +30,7 @@ namespace {
 // Settings.
 
 constexpr const char* SETTINGS_FILE = "settings.txt";
-constexpr std::size_t SETTINGS_MAX_BYTES = 4096;  // a longer file is not ours: read its start
+constexpr long SETTINGS_MAX_BYTES = 1L << 20;  // a larger file is not settings: read, never written over
 
 bool fill_screen = false;  // the picture fills the screen (F11), else whole-number scaling
 bool settings_dir_chosen = false;
@@ -194,12 +194,89 @@ void take_window(const std::vector<std::string>& words, PlatSettings& s) {
     }
 }
 
+// A line of the settings this version writes, as it would write it ("volume 40"), or ""
+// for a line it does not write: a comment, a binding, a damaged or unknown line.
+std::string written_line(const std::vector<std::string>& w) {
+    int a = 0;
+    const bool pair = w.size() == 2, triple = w.size() == 3;
+    if (pair && w[0] == "volume" && parse_number(w[1], 0, 100, &a)) return "volume " + std::to_string(a);
+    if (pair && (w[0] == "muted" || w[0] == "fullscreen") && parse_number(w[1], 0, 1, &a))
+        return w[0] + " " + std::to_string(a);
+    if (pair && w[0] == "scaling" && (w[1] == "fill" || w[1] == "integer")) return w[0] + " " + w[1];
+    PlatSettings window;
+    if (triple) take_window(w, window);
+    if (window.window.sized)
+        return "window_size " + std::to_string(window.window.w) + " " + std::to_string(window.window.h);
+    if (window.window.placed)
+        return "window_place " + std::to_string(window.window.x) + " " + std::to_string(window.window.y);
+    return "";
+}
+
+// Whether this version reads the line (a setting or a binding it understands); blank lines
+// and comments count as read.
+bool line_understood(const std::vector<std::string>& w) {
+    if (w.empty() || w[0][0] == '#' || !written_line(w).empty()) return true;
+    if (w[0].rfind("key_", 0) != 0 && w[0].rfind("button_", 0) != 0) return false;
+    std::string value = w.size() > 1 ? w[1] : "";
+    if (w.size() == 3) value += " " + w[2];
+    return w.size() <= 3 && plat_bindings_known(w[0], value);
+}
+
 }  // namespace
+
+std::string plat_settings_merge(const std::string& text, const std::string& now) {
+    // The file's lines, each with its own ending, and what each says as this version writes it.
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find('\n', i), text.size() - 1);
+        std::string raw = text.substr(i, end + 1 - i);
+        const std::string body = raw.back() == '\n' ? raw.substr(0, raw.size() - 1) : raw;
+        lines.emplace_back(std::move(raw), body.find('\0') == std::string::npos ? written_line(split_words(body)) : "");
+        i = end + 1;
+    }
+    const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const auto name_of = [](const std::string& line) { return line.substr(0, line.find(' ')); };
+    std::vector<std::string> was, want;
+    for (const auto& [raw, line] : lines)
+        if (!line.empty()) was.push_back(line);
+    for (std::size_t i = 0; i < now.size();) {
+        const std::size_t end = now.find('\n', i);
+        want.push_back(now.substr(i, end - i));
+        i = end == std::string::npos ? now.size() : end + 1;
+    }
+    const auto says = [&](const std::vector<std::string>& list, const std::string& name) {
+        std::vector<std::string> found;
+        for (const std::string& l : list)
+            if (name_of(l) == name) found.push_back(l);
+        return found;
+    };
+    std::string out;
+    std::vector<std::string> placed;
+    for (const auto& [raw, line] : lines) {
+        const std::string name = name_of(line);
+        const std::vector<std::string> wanted = line.empty() ? std::vector<std::string>{} : says(want, name);
+        // Kept as it stands: a line this version does not write, or a setting unchanged.
+        if (wanted.empty() || says(was, name).back() == wanted.back()) {
+            out += raw;
+            continue;
+        }
+        // A changed setting takes the place of its first line; its later lines go with it.
+        if (std::find(placed.begin(), placed.end(), name) != placed.end()) continue;
+        placed.push_back(name);
+        out += wanted.back() + eol;
+    }
+    // Settings the file does not hold yet, at its end.
+    for (const std::string& line : want) {
+        if (!says(was, name_of(line)).empty()) continue;
+        if (!out.empty() && out.back() != '\n') out += eol;
+        out += line + eol;
+    }
+    return out;
+}
 
 PlatSettings plat_settings_parse(const char* text, std::size_t size) {
     PlatSettings s;
     if (!text) return s;
-    size = std::min(size, SETTINGS_MAX_BYTES);
     std::size_t i = 0;
     while (i < size) {
         std::size_t end = i;
@@ -308,29 +385,33 @@ void restore_window(const PlatSettings& s) {
 
 }  // namespace
 
-void plat_settings_load() {
-    // The display lays the player's note and the controller legend over the page it shows.
-    plat_set_page_overlay(plat_note_compose);
-    started_fullscreen = !plat_options().windowed;
-    const std::string path = settings_path();
-    if (path.empty()) return;
-    // A regular file only: a named pipe planted there would hold the start-up for ever.
-    std::FILE* f = plat_open_regular(path.c_str(), LONG_MAX, nullptr, nullptr);
-    if (!f) return;  // none yet: the defaults
-    char text[SETTINGS_MAX_BYTES];
-    const std::size_t n = std::fread(text, 1, sizeof text, f);
-    std::fclose(f);
-    const PlatSettings s = plat_settings_parse(text, n);
-    plat_volume_set(s.volume, s.muted);
-    fill_screen = s.fill;
-    backend_set_fill(fill_screen);
-    plat_bindings_use(s.bindings);
-    restore_window(s);
+namespace {
+
+// The settings file as it was read, written back with only what the player changed; false
+// when a file there could not be read (too large, unreadable): it is never written over then.
+std::string settings_text;
+bool settings_writable = true;
+
+// Tells, once at start, of the lines this version does not understand: they are kept.
+void report_lines_not_understood(const std::string& path, const std::string& text) {
+    constexpr int TELL_MAX = 8;
+    int number = 0, told = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find('\n', i), text.size());
+        const std::string body = text.substr(i, end - i);
+        i = end + 1;
+        ++number;
+        if (body.find('\0') == std::string::npos && line_understood(split_words(body))) continue;
+        if (++told <= TELL_MAX)
+            std::fprintf(stderr, "rogue-zorblets: %s line %d is not understood; it is kept as it stands\n",
+                         path.c_str(), number);
+    }
+    if (told > TELL_MAX)
+        std::fprintf(stderr, "rogue-zorblets: %s: %d more such lines\n", path.c_str(), told - TELL_MAX);
 }
 
-bool plat_settings_save() {
-    const std::string path = settings_path();
-    if (path.empty()) return false;
+// The settings now, as this version writes them.
+std::string settings_now() {
     PlatSettings now{plat_volume_percent(), plat_volume_muted(), fill_screen, fullscreen_known,
                      fullscreen_remembered, window_remembered,   {}};
     bool fullscreen = true;
@@ -338,7 +419,15 @@ bool plat_settings_save() {
         now.fullscreen_known = true;
         now.fullscreen = fullscreen;
     }
-    const std::string text = plat_settings_format(now) + plat_bindings_format();
+    return plat_settings_format(now);
+}
+
+// Writes the file with these lines of this version's merged in, when that changes it.
+bool save_settings(const std::string& lines) {
+    const std::string path = settings_path();
+    if (path.empty() || !settings_writable) return false;
+    const std::string text = plat_settings_merge(settings_text, lines);
+    if (text == settings_text) return true;  // nothing changed: nothing written
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
     std::FILE* f = os_create_replacing(temporary.c_str());
@@ -348,7 +437,57 @@ bool plat_settings_save() {
         os_remove(temporary.c_str());
         return false;
     }
+    settings_text = text;
     return true;
+}
+
+}  // namespace
+
+void plat_settings_load() {
+    // The display lays the player's note and the controller legend over the page it shows.
+    plat_set_page_overlay(plat_note_compose);
+    started_fullscreen = !plat_options().windowed;
+    settings_text.clear();
+    settings_writable = true;
+    const std::string path = settings_path();
+    if (path.empty()) return;
+    // A regular file only: a named pipe planted there would hold the start-up for ever.
+    long length = 0;
+    std::string why;
+    std::FILE* f = plat_open_regular(path.c_str(), SETTINGS_MAX_BYTES, &length, &why);
+    if (!f) {
+        // None yet: the defaults. A file that cannot be read is the player's still: kept.
+        if (os_file_kind(path.c_str()) == OsFileKind::regular) {
+            settings_writable = false;
+            std::fprintf(stderr, "rogue-zorblets: %s: %s; the settings are the defaults, the file is left as it is\n",
+                         path.c_str(), why.c_str());
+        }
+        return;
+    }
+    settings_text.resize(static_cast<std::size_t>(length));
+    settings_text.resize(std::fread(settings_text.data(), 1, settings_text.size(), f));
+    std::fclose(f);
+    report_lines_not_understood(path, settings_text);
+    const PlatSettings s = plat_settings_parse(settings_text.data(), settings_text.size());
+    plat_volume_set(s.volume, s.muted);
+    fill_screen = s.fill;
+    backend_set_fill(fill_screen);
+    plat_bindings_use(s.bindings);
+    restore_window(s);
+}
+
+bool plat_settings_save() { return save_settings(settings_now()); }
+
+bool plat_settings_save_window() {
+    std::string lines;
+    const std::string now = settings_now();
+    for (std::size_t i = 0; i < now.size();) {
+        const std::size_t end = now.find('\n', i);
+        const std::string line = now.substr(i, end + 1 - i);
+        if (line.rfind("fullscreen ", 0) == 0 || line.rfind("window_", 0) == 0) lines += line;
+        i = end + 1;
+    }
+    return save_settings(lines);
 }
 
 // ---------------------------------------------------------------------------------------

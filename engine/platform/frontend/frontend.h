@@ -44,10 +44,22 @@ void plat_settings_set_dir(const std::string& dir);
 // The player's own folder for the program (made if missing, with a trailing slash; "" for
 // none): $XDG_DATA_HOME/rogue-zorblets/, else ~/.local/share/rogue-zorblets/ on Linux.
 std::string plat_player_dir();
-// Reads the file and sets the volume, the scaling, the bindings and the window from it;
-// writes them as they are now. The platform writes them once more as the program ends.
+// Reads the file (the whole of it, up to 1 MiB) and sets the volume, the scaling, the
+// bindings and the window from it; lines it does not understand are told of on the standard
+// error once. Writes the settings as they are now: only the lines whose value changed are
+// written, in place of the old, and settings the file lacks at its end; every other line
+// (comments, blank lines, bindings, lines of other versions, damaged ones) stays byte for
+// byte, and a file that would not change is not written. A file that could not be read is
+// never written over.
 void plat_settings_load();
 bool plat_settings_save();
+// The same for the window's lines alone (full screen, its size and place), as the program
+// ends: a run the player changed nothing in, or that failed before its window showed, leaves
+// the file as it was and makes none.
+bool plat_settings_save_window();
+// The file's text with the lines of now (this version's, "name value" a line) merged in as
+// plat_settings_save does.
+std::string plat_settings_merge(const std::string& text, const std::string& now);
 // The window sizes believed: from the page's 640 x 480 up to this.
 constexpr int PLAT_WINDOW_MAX = 16384;
 // Where a remembered window goes on today's displays (their usable bounds): its size when it

@@ -60,7 +60,7 @@ bool plat_init(const PlatformOptions& options) {
     // The player's settings are read once the platform stands, and written as it ends: the
     // window's place and size are the player's own doing.
     plat_settings_load();
-    plat_set_before_quit([] { plat_settings_save(); });
+    plat_set_before_quit([] { plat_settings_save_window(); });
     return true;
 }
 

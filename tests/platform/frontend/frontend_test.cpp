@@ -267,14 +267,76 @@ TEST_F(PlayerControls, TheKeysAreHeardFromTheWindowSystemAndThePage) {
 }
 
 TEST_F(PlayerControls, AMissingOrDamagedSettingsFileLeavesTheDefaults) {
+    const std::string settings = dir_ + "/settings.txt";
     plat_volume_set(PLAT_VOLUME_DEFAULT, false);
     plat_settings_load();  // none yet
     EXPECT_EQ(plat_volume_percent(), PLAT_VOLUME_DEFAULT);
-    std::ofstream(dir_ + "/settings.txt") << std::string(10000, 'x') << "\nvolume 30\n";
-    plat_settings_load();  // only its start is read: no volume there
-    EXPECT_EQ(plat_volume_percent(), PLAT_VOLUME_DEFAULT);
+    EXPECT_TRUE(plat_settings_save_window());  // as the program ends
+    EXPECT_FALSE(std::filesystem::exists(settings)) << "nothing changed, and no file is made";
+    // The whole file is read, past a line too long to be a setting.
+    std::ofstream(settings) << std::string(10000, 'x') << "\nvolume 30\n";
+    plat_settings_load();
+    EXPECT_EQ(plat_volume_percent(), 30);
+    // A file too large to be settings is not read, and never written over.
+    const std::string large = "volume 20\n" + std::string(1 << 20, '#');
+    std::ofstream(settings, std::ios::binary) << large;
+    plat_volume_set(70, false);
+    plat_settings_load();
+    EXPECT_EQ(plat_volume_percent(), 70);
+    keys(-1);
+    EXPECT_EQ(read_text(settings), large);
     plat_settings_set_dir(dir_ + "/no/such/folder");
+    plat_settings_load();
     EXPECT_FALSE(plat_settings_save());
+}
+
+// A change of one setting writes that setting's line alone, in place of the old: comments,
+// blank lines, unknown and damaged lines, bindings, line ends and spacing stay byte for byte,
+// and settings the file lacks are added at its end. Without a change nothing is written.
+TEST_F(PlayerControls, AChangeKeepsEveryLineItDidNotChange) {
+    using namespace std::string_literals;
+    const std::string comments(100 * 1024, '#');
+    // Bindings past those read are kept too, and the game adds none of its own.
+    std::string bindings;
+    for (int i = 0; i < 64; ++i) bindings += "key_left Left\n";
+    bindings += "key_continue V\n";
+    struct Row {
+        std::string file;
+        // A step of the volume key (which also unmutes), the save as the program ends, or a save
+        // with every setting as the file says.
+        enum { volume_down, quit, unchanged } change;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"# mine\n\nvolume 70\ncolour red\nkey_left Left\n", Row::volume_down,
+         "# mine\n\nvolume 60\ncolour red\nkey_left Left\nmuted 0\nscaling integer\n"},
+        {"volume 70\r\nmuted 1\r\nscaling fill\r\n", Row::volume_down, "volume 60\r\nmuted 0\r\nscaling fill\r\n"},
+        {"volume 5\0x\nvolume 70\nmuted 0\nvolume 20\nscaling integer\n"s, Row::volume_down,
+         "volume 5\0x\nvolume 10\nmuted 0\nscaling integer\n"s},
+        {std::string(5000, 'x') + "\nvolume 70", Row::volume_down,
+         std::string(5000, 'x') + "\nvolume 60\nmuted 0\nscaling integer\n"},
+        {comments + "\nvolume 70\nmuted 0\nscaling integer\n", Row::volume_down,
+         comments + "\nvolume 60\nmuted 0\nscaling integer\n"},
+        {"  volume\t070  \nmuted 0\n", Row::quit, "  volume\t070  \nmuted 0\n"},
+        {"# only a comment\n", Row::quit, "# only a comment\n"},
+        {"muted 00\r\nvolume 100\r\nscaling  integer\r\nkey_fire Nowhere\r\n", Row::unchanged,
+         "muted 00\r\nvolume 100\r\nscaling  integer\r\nkey_fire Nowhere\r\n"},
+        {"volume 150\n", Row::volume_down, "volume 150\nvolume 90\nmuted 0\nscaling integer\n"},
+        {bindings, Row::volume_down, bindings + "volume 90\nmuted 0\nscaling integer\n"},
+    };
+    const std::string settings = dir_ + "/settings.txt";
+    for (const Row& row : rows) {
+        std::ofstream(settings, std::ios::binary | std::ios::trunc) << row.file;
+        plat_settings_load();
+        if (row.change == Row::volume_down) keys(-1);
+        if (row.change == Row::quit) {
+            EXPECT_TRUE(plat_settings_save_window());
+        }
+        if (row.change == Row::unchanged) {
+            EXPECT_TRUE(plat_settings_save());
+        }
+        EXPECT_EQ(read_text(settings), row.after) << row.file.substr(0, 80);
+    }
 }
 
 // Files planted where the settings go: a named pipe is never waited on, and a link at the
