@@ -105,16 +105,6 @@ void plat_bindings_apply(UCHAR* keys, unsigned pad_buttons) {
         if (a.game_key > 0 && a.game_key < 256) keys[a.game_key] = held[a.game_key];
 }
 
-bool plat_bindings_known(const std::string& name, const std::string& value) {
-    const bool is_key = name.rfind("key_", 0) == 0;
-    const bool is_button = name.rfind("button_", 0) == 0;
-    if (!is_key && !is_button) return false;
-    const std::string action = name.substr(is_key ? 4 : 7);
-    const bool registered_action =
-        std::any_of(registered.begin(), registered.end(), [&](const PlatAction& a) { return action == a.name; });
-    return registered_action && (is_key ? plat_key_for_name(value) != 0 : plat_pad_button_for_name(value) >= 0);
-}
-
 bool plat_bindings_setting(const std::string& name, const std::string& value) {
     const bool is_key = name.rfind("key_", 0) == 0;
     const bool is_button = name.rfind("button_", 0) == 0;

@@ -22,8 +22,6 @@ void plat_bindings_use(const std::vector<std::pair<std::string, std::string>>& l
 // buttons; later lines add to them (at most PLAT_BINDINGS_MAX keys). False, changing nothing, for an unknown action or
 // name.
 bool plat_bindings_setting(const std::string& name, const std::string& value);
-// Whether such a line names an action the game registered and a key or button known by name.
-bool plat_bindings_known(const std::string& name, const std::string& value);
 // The bindings as settings lines, one per key and button.
 std::string plat_bindings_format();
 

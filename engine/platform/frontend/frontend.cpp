@@ -216,10 +216,11 @@ std::string written_line(const std::vector<std::string>& w) {
 // and comments count as read.
 bool line_understood(const std::vector<std::string>& w) {
     if (w.empty() || w[0][0] == '#' || !written_line(w).empty()) return true;
-    if (w[0].rfind("key_", 0) != 0 && w[0].rfind("button_", 0) != 0) return false;
-    std::string value = w.size() > 1 ? w[1] : "";
-    if (w.size() == 3) value += " " + w[2];
-    return w.size() <= 3 && plat_bindings_known(w[0], value);
+    const bool key = w[0].rfind("key_", 0) == 0, button = w[0].rfind("button_", 0) == 0;
+    if ((!key && !button) || w.size() < 2 || w.size() > 3) return false;
+    // The game's actions are registered after the file is read: a binding is judged by its key.
+    const std::string value = w.size() == 3 ? w[1] + " " + w[2] : w[1];
+    return key ? plat_key_for_name(value) != 0 : plat_pad_button_for_name(value) >= 0;
 }
 
 }  // namespace

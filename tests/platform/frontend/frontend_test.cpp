@@ -290,6 +290,22 @@ TEST_F(PlayerControls, AMissingOrDamagedSettingsFileLeavesTheDefaults) {
     EXPECT_FALSE(plat_settings_save());
 }
 
+// The lines the game does not understand are named once, at start, by their number; the
+// settings and bindings it reads are not (the game's actions come after the file is read).
+TEST_F(PlayerControls, TheLinesNotUnderstoodAreNamedAtStart) {
+    using namespace std::string_literals;
+    std::ofstream(dir_ + "/settings.txt", std::ios::binary)
+        << "# mine\nvolume 70\nkey_left Left\ncolour red\nvolume 5\0x\nkey_fire Nowhere\nbutton_fire a\n"s;
+    testing::internal::CaptureStderr();
+    plat_settings_load();
+    const std::string told = testing::internal::GetCapturedStderr();
+    for (const int line : {4, 5, 6})
+        EXPECT_NE(told.find("line " + std::to_string(line) + " is not understood"), std::string::npos) << told;
+    for (const int line : {1, 2, 3, 7})
+        EXPECT_EQ(told.find("line " + std::to_string(line) + " "), std::string::npos) << told;
+    EXPECT_EQ(plat_volume_percent(), 70);
+}
+
 // A change of one setting writes that setting's line alone, in place of the old: comments,
 // blank lines, unknown and damaged lines, bindings, line ends and spacing stay byte for byte,
 // and settings the file lacks are added at its end. Without a change nothing is written.
