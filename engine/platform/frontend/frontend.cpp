@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "engine/platform/backend/backend.h"
@@ -235,40 +237,35 @@ std::string plat_settings_merge(const std::string& text, const std::string& now)
         lines.emplace_back(std::move(raw), body.find('\0') == std::string::npos ? written_line(split_words(body)) : "");
         i = end + 1;
     }
-    const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    // Every setting this version writes is one line: by its name, that line now, and the last
+    // line of it in the file (the one a reading takes).
     const auto name_of = [](const std::string& line) { return line.substr(0, line.find(' ')); };
-    std::vector<std::string> was, want;
-    for (const auto& [raw, line] : lines)
-        if (!line.empty()) was.push_back(line);
+    std::vector<std::string> want;
     for (std::size_t i = 0; i < now.size();) {
-        const std::size_t end = now.find('\n', i);
+        const std::size_t end = std::min(now.find('\n', i), now.size());
         want.push_back(now.substr(i, end - i));
-        i = end == std::string::npos ? now.size() : end + 1;
+        i = end + 1;
     }
-    const auto says = [&](const std::vector<std::string>& list, const std::string& name) {
-        std::vector<std::string> found;
-        for (const std::string& l : list)
-            if (name_of(l) == name) found.push_back(l);
-        return found;
-    };
+    std::map<std::string, std::string> wanted, was;
+    for (const std::string& line : want) wanted[name_of(line)] = line;
+    for (const auto& [raw, line] : lines)
+        if (!line.empty()) was[name_of(line)] = line;
+    const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     std::string out;
-    std::vector<std::string> placed;
+    std::set<std::string> placed;
     for (const auto& [raw, line] : lines) {
         const std::string name = name_of(line);
-        const std::vector<std::string> wanted = line.empty() ? std::vector<std::string>{} : says(want, name);
+        const auto it = line.empty() ? wanted.end() : wanted.find(name);
         // Kept as it stands: a line this version does not write, or a setting unchanged.
-        if (wanted.empty() || says(was, name).back() == wanted.back()) {
+        if (it == wanted.end() || was[name] == it->second) {
             out += raw;
-            continue;
+        } else if (placed.insert(name).second) {
+            out += it->second + eol;  // a changed setting in place of its first line; the later ones go
         }
-        // A changed setting takes the place of its first line; its later lines go with it.
-        if (std::find(placed.begin(), placed.end(), name) != placed.end()) continue;
-        placed.push_back(name);
-        out += wanted.back() + eol;
     }
     // Settings the file does not hold yet, at its end.
     for (const std::string& line : want) {
-        if (!says(was, name_of(line)).empty()) continue;
+        if (was.count(name_of(line))) continue;
         if (!out.empty() && out.back() != '\n') out += eol;
         out += line + eol;
     }

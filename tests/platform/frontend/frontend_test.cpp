@@ -316,6 +316,8 @@ TEST_F(PlayerControls, AChangeKeepsEveryLineItDidNotChange) {
     std::string bindings;
     for (int i = 0; i < 64; ++i) bindings += "key_left Left\n";
     bindings += "key_continue V\n";
+    std::string repeated;
+    for (int i = 0; i < 90000; ++i) repeated += "volume 70\n";
     struct Row {
         std::string file;
         // A step of the volume key (which also unmutes), the save as the program ends, or a save
@@ -339,6 +341,7 @@ TEST_F(PlayerControls, AChangeKeepsEveryLineItDidNotChange) {
          "muted 00\r\nvolume 100\r\nscaling  integer\r\nkey_fire Nowhere\r\n"},
         {"volume 150\n", Row::volume_down, "volume 150\nvolume 90\nmuted 0\nscaling integer\n"},
         {bindings, Row::volume_down, bindings + "volume 90\nmuted 0\nscaling integer\n"},
+        {repeated, Row::volume_down, "volume 60\nmuted 0\nscaling integer\n"},  // a near-MiB of one setting
     };
     const std::string settings = dir_ + "/settings.txt";
     for (const Row& row : rows) {
