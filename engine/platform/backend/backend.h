@@ -110,6 +110,11 @@ struct BackendKey {
     unsigned mods = 0;             // BACKEND_MOD_* held with it
 };
 
+// A place on the page, in its pixels.
+struct BackendPoint {
+    int x = 0, y = 0;
+};
+
 // What the window system said since the last pump.
 struct BackendEvents {
     bool close = false;    // the window was closed, or the program asked to end
@@ -117,7 +122,12 @@ struct BackendEvents {
     bool focus_lost = false;
     bool focus_gained = false;
     bool mute_pressed = false;          // the device's own mute control (the page's button)
+    bool options_pressed = false;       // the device's own options control (the page's button)
+    bool pads_changed = false;          // a joystick or controller was plugged in or pulled out
     std::vector<BackendKey> keys_down;  // in the order they went down
+    // Clicks and taps on the picture (the primary button, a finger), in the page's pixels
+    // (0..width-1, 0..height-1), in order; a press outside the picture is not one.
+    std::vector<BackendPoint> points;
 };
 void backend_pump_events(BackendEvents* events);
 // Between desktop full screen and the window as it was. True when the program's window
@@ -129,6 +139,11 @@ bool backend_can_fill();
 // How the picture fills the window: false, at the largest whole-number scale that fits (the
 // default); true, as large as the window allows with the page's shape kept (scale_fill).
 void backend_set_fill(bool fill);
+// The game's actions and the keys that press them now, for a face that shows them or presses
+// them itself (the page's legend and touch controls): a line per action, "NAME CODE...", the
+// keys by the browser's KeyboardEvent.code, first the one to press. Called at start and at
+// every change; a backend with no such face ignores it.
+void backend_show_bindings(const char* text);
 
 // ---------------------------------------------------------------------------------------
 // The sound device: stereo 16-bit frames at *rate, pulled from the core's mixer by the

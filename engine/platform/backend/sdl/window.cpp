@@ -359,6 +359,9 @@ bool backend_window_state(BackendWindowPlace* place, bool* full) {
 
 bool backend_can_fill() { return true; }
 
+// The desktop's window shows no keys of its own.
+void backend_show_bindings(const char*) {}
+
 void backend_set_fill(bool fill) {
     if (fill == fill_scaling) return;
     fill_scaling = fill;

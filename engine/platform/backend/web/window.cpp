@@ -94,6 +94,9 @@ void backend_hide_cursor() {}
 // The page scales the canvas itself.
 void backend_set_fill(bool) {}
 
+// The page's legend and touch controls follow the bindings.
+void backend_show_bindings(const char*) {}
+
 void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};
     // The browser's turn: its input events, the drawing of the canvas, the sound output.
