@@ -29,6 +29,9 @@ DWORD virtual_ticks = 0;
 DWORD virtual_step = 1;
 unsigned long long tick_reads = 0;
 long (*calendar_source)() = nullptr;
+long calendar_held_since = 0;  // the calendar when the hold began
+bool calendar_held = false;
+long calendar_behind = 0;  // seconds held so far
 
 // Under test, a blocking screen's polls are paced on a virtual clock of microseconds.
 bool virtual_polls = false;
@@ -161,8 +164,20 @@ DWORD plat_ticks() {
     return plat_demo_ticks(static_cast<DWORD>(ms_of(backend_counter())));
 }
 
+static long calendar_now() { return calendar_source ? calendar_source() : backend_calendar_seconds(); }
+
 long plat_calendar_seconds() {
-    return plat_demo_calendar(calendar_source ? calendar_source() : backend_calendar_seconds());
+    return plat_demo_calendar((calendar_held ? calendar_held_since : calendar_now()) - calendar_behind);
+}
+
+void plat_calendar_hold(bool on) {
+    if (on == calendar_held) return;
+    calendar_held = on;
+    if (on) {
+        calendar_held_since = calendar_now();
+    } else {
+        calendar_behind += std::max(0L, calendar_now() - calendar_held_since);
+    }
 }
 
 bool plat_clock_is_virtual() { return virtual_clock; }

@@ -46,6 +46,9 @@ DWORD plat_clock_peek();
 unsigned long long plat_clock_reads();
 // The calendar read from this function instead of the backend's; null: the backend's.
 void plat_set_calendar_source(long (*read)());
+// While held, the calendar the game reads stands still, and afterwards runs on behind by the
+// time it was held: the title screen's countdown waits while the player is in the options.
+void plat_calendar_hold(bool on);
 
 // The clock a blocking screen's keyboard polls are paced on: the backend's fine counter, or
 // under test a virtual one, counting microseconds from 0, that only its sleeps move on.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/backend/backend.h"
 #include "engine/platform/device/screen.h"
 #include "engine/platform/services.h"
 #include "engine/platform/util/keys.h"
@@ -42,6 +43,7 @@ bool same_name(const std::string& a, const char* b) {
 
 std::vector<PlatAction> registered;  // as the game gave them
 std::vector<PlatAction> bound;       // as the player has them
+std::vector<PlatAction> saved;       // as the settings file has them
 // Whether the player's first key line (bit 0) or button line (bit 1) for the action has
 // replaced what the game gave it.
 std::vector<unsigned> set_by_player;
@@ -53,6 +55,8 @@ std::vector<PlatLegendItem> legend;
 // read, and only a controller's buttons can change it.
 bool keys_as_read = true;
 
+bool same_keys(const PlatAction& a, const PlatAction& b) { return std::equal(std::begin(a.keys), std::end(a.keys), b.keys); }
+
 void note_keys_as_read() {
     keys_as_read = std::all_of(bound.begin(), bound.end(), [](const PlatAction& a) {
         return a.keys[0] == a.game_key &&
@@ -60,10 +64,22 @@ void note_keys_as_read() {
     });
 }
 
+// Every change of the bindings ends here: the faces that show or press keys are told.
+void changed() {
+    note_keys_as_read();
+    backend_show_bindings(plat_bindings_page_text().c_str());
+}
+
 PlatAction* find_action(const std::string& name) {
     for (PlatAction& a : bound)
         if (name == a.name) return &a;
     return nullptr;
+}
+
+// The keys after the cleared one move up: 0 stays after the last.
+void remove_key_at(PlatAction& action, int slot) {
+    std::copy(std::begin(action.keys) + slot + 1, std::end(action.keys), std::begin(action.keys) + slot);
+    action.keys[PLAT_BINDINGS_MAX - 1] = 0;
 }
 
 bool add_key(PlatAction& action, int dik) {
@@ -89,7 +105,8 @@ void plat_bindings_use(const std::vector<std::pair<std::string, std::string>>& l
     bound = registered;
     set_by_player.assign(bound.size(), 0);
     for (const auto& [name, value] : player_lines) plat_bindings_setting(name, value);
-    note_keys_as_read();
+    saved = bound;
+    changed();
 }
 
 void plat_bindings_apply(UCHAR* keys, unsigned pad_buttons) {
@@ -111,9 +128,10 @@ bool plat_bindings_setting(const std::string& name, const std::string& value) {
     if (!is_key && !is_button) return false;
     PlatAction* action = find_action(name.substr(is_key ? 4 : 7));
     if (!action) return false;
+    const bool none = same_name(value, PLAT_BINDING_NONE);
     const int dik = is_key ? plat_key_for_name(value) : 0;
     const int button = is_button ? plat_pad_button_for_name(value) : -1;
-    if (dik == 0 && button < 0) return false;
+    if (dik == 0 && button < 0 && !none) return false;
     const std::size_t index = static_cast<std::size_t>(action - bound.data());
     const unsigned kind = is_key ? 1 : 2;
     if (!(set_by_player[index] & kind)) {
@@ -121,6 +139,10 @@ bool plat_bindings_setting(const std::string& name, const std::string& value) {
         if (is_key) std::fill(std::begin(action->keys), std::end(action->keys), 0);
         if (is_button) action->buttons = 0;
         set_by_player[index] |= kind;
+    }
+    if (none) {
+        note_keys_as_read();
+        return true;
     }
     if (is_button) {
         action->buttons |= plat_pad_bit(static_cast<PlatPadButton>(button));
@@ -131,6 +153,25 @@ bool plat_bindings_setting(const std::string& name, const std::string& value) {
     return added;
 }
 
+namespace {
+
+// An action's binding lines as the file would hold them: none when it has the game's own.
+void lines_of(const PlatAction& a, const PlatAction& game, bool keys, std::string* text) {
+    const std::string prefix = (keys ? "key_" : "button_") + std::string(a.name) + " ";
+    if (keys ? same_keys(a, game) : a.buttons == game.buttons) return;
+    const std::size_t before = text->size();
+    if (keys) {
+        for (int k : a.keys)
+            if (const char* key = plat_key_name(k)) *text += prefix + key + "\n";
+    } else {
+        for (int b = 0; b < PLAT_PAD_BUTTONS; ++b)
+            if (a.buttons & plat_pad_bit(static_cast<PlatPadButton>(b))) *text += prefix + pad_names[b] + "\n";
+    }
+    if (text->size() == before) *text += prefix + PLAT_BINDING_NONE + "\n";
+}
+
+}  // namespace
+
 std::string plat_bindings_format() {
     std::string text;
     for (const PlatAction& a : bound) {
@@ -139,6 +180,90 @@ std::string plat_bindings_format() {
         for (int b = 0; b < PLAT_PAD_BUTTONS; ++b)
             if (a.buttons & plat_pad_bit(static_cast<PlatPadButton>(b)))
                 text += std::string("button_") + a.name + " " + pad_names[b] + "\n";
+    }
+    return text;
+}
+
+std::string plat_bindings_changed_lines(std::vector<std::string>* names) {
+    std::string text;
+    for (std::size_t i = 0; i < bound.size() && i < saved.size(); ++i) {
+        const PlatAction& a = bound[i];
+        if (!same_keys(a, saved[i])) {
+            names->push_back(std::string("key_") + a.name);
+            lines_of(a, registered[i], true, &text);
+        }
+        if (a.buttons != saved[i].buttons) {
+            names->push_back(std::string("button_") + a.name);
+            lines_of(a, registered[i], false, &text);
+        }
+    }
+    return text;
+}
+
+void plat_bindings_saved() { saved = bound; }
+
+const std::vector<PlatAction>& plat_bound_actions() { return bound; }
+
+std::vector<std::string> plat_bind_key(std::size_t action, int slot, int dik) {
+    std::vector<std::string> moved_from;
+    if (action >= bound.size() || slot < 0 || slot >= PLAT_BINDINGS_MAX || dik <= 0 || dik > 255) return moved_from;
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+        PlatAction& other = bound[i];
+        for (int k = PLAT_BINDINGS_MAX - 1; k >= 0; --k)
+            if (other.keys[k] == dik && !(i == action && k == slot)) {
+                remove_key_at(other, k);
+                if (i != action) moved_from.push_back(other.name);
+                if (i == action && k < slot) --slot;
+            }
+    }
+    PlatAction& a = bound[action];
+    int count = 0;
+    while (count < PLAT_BINDINGS_MAX && a.keys[count] != 0) ++count;
+    a.keys[std::min(slot, count)] = dik;  // a slot past the keys takes the next free one
+    changed();
+    return moved_from;
+}
+
+std::vector<std::string> plat_bind_button(std::size_t action, int button) {
+    std::vector<std::string> moved_from;
+    if (action >= bound.size() || button < 0 || button >= PLAT_PAD_BUTTONS) return moved_from;
+    const unsigned bit = plat_pad_bit(static_cast<PlatPadButton>(button));
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        if (i != action && (bound[i].buttons & bit)) {
+            bound[i].buttons &= ~bit;
+            moved_from.push_back(bound[i].name);
+        }
+    bound[action].buttons = bit;
+    changed();
+    return moved_from;
+}
+
+void plat_clear_key(std::size_t action, int slot) {
+    if (action >= bound.size() || slot < 0 || slot >= PLAT_BINDINGS_MAX) return;
+    remove_key_at(bound[action], slot);
+    changed();
+}
+
+void plat_clear_buttons(std::size_t action) {
+    if (action >= bound.size()) return;
+    bound[action].buttons = 0;
+    changed();
+}
+
+void plat_bindings_reset() {
+    bound = registered;
+    changed();
+}
+
+std::string plat_bindings_page_text() {
+    std::string text;
+    for (const PlatAction& a : bound) {
+        text += a.name;
+        for (int k : a.keys) {
+            const KeyRow* key = k > 0 ? key_by_dik(k) : nullptr;
+            if (key && key->browser) text += std::string(" ") + key->browser;
+        }
+        text += "\n";
     }
     return text;
 }

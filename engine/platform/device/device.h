@@ -14,8 +14,15 @@ void plat_input_focus(bool focused);
 // even when it was let go before that read.
 void plat_input_keys_pressed(const std::bitset<256>& keys);
 
-// The game's key code (DIK_) of a key the backend reports: a letter's by what the layout
-// prints on it when the backend can tell, any other key's by its place; 0 when it has none.
+// While the options screen is open the game reads no key and no controller button; the ones
+// held as it closes are kept from the game until they are let go.
+void plat_input_options_open(bool open);
+// The buttons held now on the controller, a bit each (plat_pad_bit); 0 with none attached.
+unsigned plat_pad_buttons();
+
+// The game's key code (DIK_) of a key the backend reports: by what the layout prints on it
+// when the backend can tell, for letters and the punctuation the key table names; the digit
+// row, the keypad and every other key by its place; 0 when it has none.
 int plat_dik_for_key(int usb, int label);
 // The game's codes of the keys that went down among these, repeats left out.
 std::bitset<256> plat_keys_went_down(const std::vector<BackendKey>& keys);

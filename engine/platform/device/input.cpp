@@ -113,6 +113,31 @@ unsigned controller_buttons() {
     return held;
 }
 
+// While the player is in the options, the game sees no key and no button; afterwards the keys
+// and buttons held as they closed stay from the game until let go, so the key that closed
+// them does not also act in the game.
+bool options_open = false;
+std::bitset<256> keys_held_back;
+unsigned buttons_held_back = 0;
+
+void hold_back(UCHAR* keys, unsigned* buttons) {
+    if (options_open) {
+        std::memset(keys, 0, 256);
+        *buttons = 0;
+        return;
+    }
+    buttons_held_back &= *buttons;
+    *buttons &= ~buttons_held_back;
+    if (keys_held_back.none()) return;
+    for (int k = 0; k < 256; ++k) {
+        if (!keys_held_back.test(k)) continue;
+        if (keys[k] & 0x80)
+            keys[k] = 0;
+        else
+            keys_held_back.reset(k);
+    }
+}
+
 // The keys held as the game's 256 bytes (0x80 held). Translated only when the keys held
 // changed since the last read: the blocking screens read the keyboard at every poll.
 constexpr int KEYS_HELD_MAX = 64;
@@ -143,18 +168,22 @@ void read_keys(UCHAR* keys) {
 // so a replay of recorded raw states gives the same snapshots.
 bool read_raw(const DIDevice* device, void* raw) {
     switch (device->kind) {
-        case PlatInputDevice::keyboard:
-            read_keys(static_cast<UCHAR*>(raw));
-            plat_bindings_apply(static_cast<UCHAR*>(raw), controller_buttons());
-            if (pause_pending) static_cast<UCHAR*>(raw)[DIK_P] = 0x80;
-            pause_pending = false;
-            // Taps are rare: most reads have none to add.
+        case PlatInputDevice::keyboard: {
+            UCHAR* keys = static_cast<UCHAR*>(raw);
+            read_keys(keys);
+            // Taps count as the keys they are, so they follow the bindings as holds do.
             if (pressed_since_read.any()) {
                 for (int k = 0; k < 256; ++k)
-                    if (pressed_since_read.test(k)) static_cast<UCHAR*>(raw)[k] = 0x80;
+                    if (pressed_since_read.test(k)) keys[k] = 0x80;
                 pressed_since_read.reset();
             }
+            unsigned buttons = controller_buttons();
+            hold_back(keys, &buttons);
+            plat_bindings_apply(keys, buttons);
+            if (pause_pending) keys[DIK_P] = 0x80;
+            pause_pending = false;
             break;
+        }
         case PlatInputDevice::mouse:
             source()->read_mouse(static_cast<DIMOUSESTATE*>(raw));
             break;
@@ -327,6 +356,21 @@ void plat_set_mouse_wanted(bool playing) {
     update_grab();
 }
 
+void plat_input_options_open(bool open) {
+    if (open == options_open) return;
+    options_open = open;
+    pressed_since_read.reset();
+    if (open) return;
+    UCHAR keys[256];
+    read_keys(keys);
+    keys_held_back.reset();
+    for (int k = 0; k < 256; ++k)
+        if (keys[k] & 0x80) keys_held_back.set(k);
+    buttons_held_back = controller_buttons();
+}
+
+unsigned plat_pad_buttons() { return controller_buttons(); }
+
 bool plat_controller_attached() { return controller && controller->acquired && joystick_attached(controller); }
 
 bool plat_mouse_grabbed() { return grab == Grab::grabbed; }
@@ -341,11 +385,17 @@ void plat_input_keys_pressed(const std::bitset<256>& keys) { pressed_since_read 
 
 int plat_dik_for_key(int usb, int label) {
     // Letters go by what the layout prints on the key, so the key labelled Z steers left on any
-    // layout; a letter's place that prints something else is not a letter.
-    if (label >= 'a' && label <= 'z')
+    // layout; a letter's place that prints something else is not a letter. A punctuation key
+    // goes by its label too where the table names one ("-" wherever the layout has it); the
+    // digit row stays the digits and the keypad its keys, as on every layout.
+    const KeyRow* place = key_by_usb(usb);
+    if (label >= 'a' && label <= 'z') {
         usb = KEY_USB_A + (label - 'a');
-    else if (label != BACKEND_NO_LABEL && usb >= KEY_USB_A && usb <= KEY_USB_Z)
+    } else if (label != BACKEND_NO_LABEL && usb >= KEY_USB_A && usb <= KEY_USB_Z) {
         return 0;
+    } else if (place && key_by_punctuation(place->name ? place->name[0] : 0) && place->name[1] == '\0') {
+        if (const KeyRow* labelled = key_by_punctuation(label)) usb = labelled->usb;
+    }
     const KeyRow* key = key_by_usb(usb);
     return key ? key->dik : 0;
 }

@@ -505,11 +505,16 @@ PlatPlayerKeys plat_player_keys_of(const std::vector<BackendKey>& keys_down) {
             if (!key.repeat) asked.toggle_full_screen = !asked.toggle_full_screen;
             continue;
         }
-        // The others by place, so they sit the same on every layout; with Alt, Ctrl or the
-        // system's key held a key is a shortcut of the system's. Held down, only - and = repeat.
+        // With Alt, Ctrl or the system's key held a key is a shortcut of the system's. The
+        // volume keys go by their labels, as the game's keys do (+ where the layout has no =),
+        // the keypad's by place; held down, only they repeat.
         if (key.mods & (BACKEND_MOD_ALT | BACKEND_MOD_CTRL | BACKEND_MOD_GUI)) continue;
-        if (key.usb == usb_of(DIK_MINUS) || key.usb == usb_of(DIK_SUBTRACT)) --asked.volume_steps;
-        if (key.usb == usb_of(DIK_EQUALS) || key.usb == usb_of(DIK_ADD)) ++asked.volume_steps;
+        const bool labelled = key.label != BACKEND_NO_LABEL;
+        if ((labelled ? key.label == '-' : key.usb == usb_of(DIK_MINUS)) || key.usb == usb_of(DIK_SUBTRACT))
+            --asked.volume_steps;
+        if ((labelled ? key.label == '=' || key.label == '+' : key.usb == usb_of(DIK_EQUALS)) ||
+            key.usb == usb_of(DIK_ADD))
+            ++asked.volume_steps;
         if (key.repeat) continue;
         if (key.usb == usb_of(DIK_0)) asked.toggle_mute = !asked.toggle_mute;
         if (key.usb == usb_of(DIK_F12)) asked.screenshot = true;

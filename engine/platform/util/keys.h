@@ -173,6 +173,16 @@ constexpr const KeyRow* key_by_dik(int dik) {
     return nullptr;
 }
 
+// The key whose name is this one punctuation character ("-", "=", ";"...); null for none.
+constexpr const KeyRow* key_by_punctuation(int c) {
+    const bool punctuation = c > ' ' && c < 127 && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') &&
+                             !(c >= 'A' && c <= 'Z');
+    if (!punctuation) return nullptr;
+    for (const KeyRow& k : key_table)
+        if (k.name && k.name[0] == c && k.name[1] == '\0') return &k;
+    return nullptr;
+}
+
 inline const KeyRow* key_by_browser_code(const char* code) {
     for (const KeyRow& k : key_table)
         if (k.browser && std::strcmp(k.browser, code) == 0) return &k;
