@@ -43,6 +43,8 @@ void legend(const PlatLegendItem (&items)[N]) {
 void register_controls() { plat_set_actions(actions, static_cast<int>(std::size(actions))); }
 
 void show_controller_legend() {
+    // The player's options open over the title screen and the pause, where no game runs.
+    plat_options_allow(game_status == start_title || (game_status == in_progress && pause == PAUSE_ON));
     if (game_status == start_title) {
         legend(title_legend);
     } else if (game_status == game_over) {

@@ -29,6 +29,9 @@ struct PlatLegendItem {
     const char* word;    // static text
 };
 void plat_set_legend(const PlatLegendItem* items, int count);
+// Whether the screen the game shows lets the player open the options (the title screen, the
+// pause): while they are open the game reads no key and no button.
+void plat_options_allow(bool allow);
 
 // The shell's messages. WM_DESTROY is posted by the game's quit key; the window procedure
 // answers it with a WM_QUIT.

@@ -89,7 +89,7 @@ BackendScreen backend_screen(int width, int height);
 // changed since the last present, in order (0: none did).
 void backend_present(const BackendPage& page, const std::uint32_t colours[256], const PALETTEENTRY* palette,
                      const BackendRows* rows, int n);
-void backend_hide_cursor();
+void backend_show_cursor(bool shown);
 
 // ---------------------------------------------------------------------------------------
 // Events, raw: the core decides what each means.

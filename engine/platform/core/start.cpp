@@ -144,8 +144,15 @@ HWND plat_window() {
     return window;
 }
 
+static bool cursor_hidden = false;
+
 void plat_hide_cursor() {
-    if (ensure_backend()) backend_hide_cursor();
+    cursor_hidden = true;
+    if (ensure_backend()) backend_show_cursor(false);
+}
+
+void plat_cursor_for_options(bool open) {
+    if (plat_backend_up()) backend_show_cursor(open || !cursor_hidden);
 }
 
 const char* plat_executable_dir() { return backend_executable_dir(); }

@@ -49,6 +49,9 @@ void plat_set_calendar_source(long (*read)());
 // While held, the calendar the game reads stands still, and afterwards runs on behind by the
 // time it was held: the title screen's countdown waits while the player is in the options.
 void plat_calendar_hold(bool on);
+// The pointer shows while the options are open, for the mouse to choose in them, even where the
+// game hid it.
+void plat_cursor_for_options(bool open);
 
 // The clock a blocking screen's keyboard polls are paced on: the backend's fine counter, or
 // under test a virtual one, counting microseconds from 0, that only its sleeps move on.

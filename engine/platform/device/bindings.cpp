@@ -268,6 +268,8 @@ std::string plat_bindings_page_text() {
     return text;
 }
 
+bool plat_same_binding_value(const std::string& a, const char* b) { return same_name(a, b); }
+
 // The keys by SDL's names, from the one key table.
 int plat_key_for_name(const std::string& name) {
     for (const KeyRow& k : key_table)

@@ -49,6 +49,7 @@ std::string plat_bindings_page_text();
 // SDL's names of keys and controller buttons: the DIK_ code (0: none) and the PlatPadButton
 // (-1: none) of a name in any case; the name of a code (null: none).
 int plat_key_for_name(const std::string& name);
+bool plat_same_binding_value(const std::string& a, const char* b);  // any case
 int plat_pad_button_for_name(const std::string& name);
 const char* plat_key_name(int dik);
 const char* plat_pad_button_name(int button);

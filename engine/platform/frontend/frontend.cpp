@@ -19,6 +19,7 @@
 #include "engine/platform/core/start.h"
 #include "engine/platform/device/bindings.h"
 #include "engine/platform/device/screen.h"
+#include "engine/platform/frontend/options.h"
 #include "engine/platform/input.h"
 #include "engine/platform/util/file.h"
 #include "engine/platform/util/font.h"
@@ -205,6 +206,15 @@ std::string written_line(const std::vector<std::string>& w) {
     if (pair && (w[0] == "muted" || w[0] == "fullscreen") && parse_number(w[1], 0, 1, &a))
         return w[0] + " " + std::to_string(a);
     if (pair && w[0] == "scaling" && (w[1] == "fill" || w[1] == "integer")) return w[0] + " " + w[1];
+    if (!pair && !triple) return "";
+    const bool key = w[0].rfind("key_", 0) == 0, button = w[0].rfind("button_", 0) == 0;
+    if (key || button) {
+        const std::string value = triple ? w[1] + " " + w[2] : w[1];
+        if (plat_same_binding_value(value, PLAT_BINDING_NONE)) return w[0] + " " + PLAT_BINDING_NONE;
+        const char* name = key ? plat_key_name(plat_key_for_name(value))
+                               : plat_pad_button_name(plat_pad_button_for_name(value));
+        return name ? w[0] + " " + name : "";
+    }
     PlatSettings window;
     if (triple) take_window(w, window);
     if (window.window.sized)
@@ -215,59 +225,74 @@ std::string written_line(const std::vector<std::string>& w) {
 }
 
 // Whether this version reads the line (a setting or a binding it understands); blank lines
-// and comments count as read.
+// and comments count as read. The game's actions are registered after the file is read: a
+// binding is judged by its key.
 bool line_understood(const std::vector<std::string>& w) {
-    if (w.empty() || w[0][0] == '#' || !written_line(w).empty()) return true;
-    const bool key = w[0].rfind("key_", 0) == 0, button = w[0].rfind("button_", 0) == 0;
-    if ((!key && !button) || w.size() < 2 || w.size() > 3) return false;
-    // The game's actions are registered after the file is read: a binding is judged by its key.
-    const std::string value = w.size() == 3 ? w[1] + " " + w[2] : w[1];
-    return key ? plat_key_for_name(value) != 0 : plat_pad_button_for_name(value) >= 0;
+    return w.empty() || w[0][0] == '#' || !written_line(w).empty();
 }
+
+// A binding line's setting ("key_left") holds a list of lines; every other setting one.
+bool is_list(const std::string& name) { return name.rfind("key_", 0) == 0 || name.rfind("button_", 0) == 0; }
 
 }  // namespace
 
-std::string plat_settings_merge(const std::string& text, const std::string& now) {
+std::string plat_settings_merge(const std::string& text, const std::string& now, const std::vector<std::string>& lists) {
+    const auto name_of = [](const std::string& line) { return line.substr(0, line.find(' ')); };
     // The file's lines, each with its own ending, and what each says as this version writes it.
     std::vector<std::pair<std::string, std::string>> lines;
+    std::map<std::string, std::vector<std::string>> was;  // by setting, its lines in the file
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = std::min(text.find('\n', i), text.size() - 1);
         std::string raw = text.substr(i, end + 1 - i);
         const std::string body = raw.back() == '\n' ? raw.substr(0, raw.size() - 1) : raw;
-        lines.emplace_back(std::move(raw), body.find('\0') == std::string::npos ? written_line(split_words(body)) : "");
+        std::string line = body.find('\0') == std::string::npos ? written_line(split_words(body)) : "";
+        if (!line.empty()) was[name_of(line)].push_back(line);
+        lines.emplace_back(std::move(raw), std::move(line));
         i = end + 1;
     }
-    // Every setting this version writes is one line: by its name, that line now, and the last
-    // line of it in the file (the one a reading takes).
-    const auto name_of = [](const std::string& line) { return line.substr(0, line.find(' ')); };
-    std::vector<std::string> want;
+    // What each setting of now wants: its one line, or a list's lines (none for a list named
+    // in lists and absent from now).
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::string>> wanted;
+    for (const std::string& name : lists) wanted[name];
     for (std::size_t i = 0; i < now.size();) {
         const std::size_t end = std::min(now.find('\n', i), now.size());
-        want.push_back(now.substr(i, end - i));
+        const std::string line = now.substr(i, end - i);
         i = end + 1;
+        if (line.empty()) continue;
+        std::vector<std::string>& list = wanted[name_of(line)];
+        if (list.empty()) order.push_back(name_of(line));
+        if (is_list(name_of(line)))
+            list.push_back(line);
+        else
+            list.assign(1, line);
     }
-    std::map<std::string, std::string> wanted, was;
-    for (const std::string& line : want) wanted[name_of(line)] = line;
-    for (const auto& [raw, line] : lines)
-        if (!line.empty()) was[name_of(line)] = line;
+    // Unchanged: a list line for line; a setting by its last line in the file, the one a reading takes.
+    const auto unchanged = [&](const std::string& name) {
+        const std::vector<std::string>& in_file = was[name];
+        const std::vector<std::string>& want = wanted[name];
+        if (is_list(name)) return in_file == want;
+        return !in_file.empty() && !want.empty() && in_file.back() == want.back();
+    };
     const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     std::string out;
     std::set<std::string> placed;
     for (const auto& [raw, line] : lines) {
         const std::string name = name_of(line);
-        const auto it = line.empty() ? wanted.end() : wanted.find(name);
-        // Kept as it stands: a line this version does not write, or a setting unchanged.
-        if (it == wanted.end() || was[name] == it->second) {
-            out += raw;
+        if (line.empty() || !wanted.count(name) || unchanged(name)) {
+            out += raw;  // kept as it stands: a line this version does not write, or a setting unchanged
         } else if (placed.insert(name).second) {
-            out += it->second + eol;  // a changed setting in place of its first line; the later ones go
+            // A changed setting in place of its first line; its later lines go.
+            for (const std::string& want : wanted[name]) out += want + eol;
         }
     }
     // Settings the file does not hold yet, at its end.
-    for (const std::string& line : want) {
-        if (was.count(name_of(line))) continue;
-        if (!out.empty() && out.back() != '\n') out += eol;
-        out += line + eol;
+    for (const std::string& name : order) {
+        if (!was[name].empty()) continue;
+        for (const std::string& want : wanted[name]) {
+            if (!out.empty() && out.back() != '\n') out += eol;
+            out += want + eol;
+        }
     }
     return out;
 }
@@ -390,16 +415,20 @@ namespace {
 std::string settings_text;
 bool settings_writable = true;
 
+std::vector<int> lines_not_understood;
+
 // Tells, once at start, of the lines this version does not understand: they are kept.
 void report_lines_not_understood(const std::string& path, const std::string& text) {
     constexpr int TELL_MAX = 8;
     int number = 0, told = 0;
+    lines_not_understood.clear();
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = std::min(text.find('\n', i), text.size());
         const std::string body = text.substr(i, end - i);
         i = end + 1;
         ++number;
         if (body.find('\0') == std::string::npos && line_understood(split_words(body))) continue;
+        lines_not_understood.push_back(number);
         if (++told <= TELL_MAX)
             std::fprintf(stderr, "rogue-zorblets: %s line %d is not understood; it is kept as it stands\n",
                          path.c_str(), number);
@@ -421,10 +450,10 @@ std::string settings_now() {
 }
 
 // Writes the file with these lines of this version's merged in, when that changes it.
-bool save_settings(const std::string& lines) {
+bool save_settings(const std::string& lines, const std::vector<std::string>& lists = {}) {
     const std::string path = settings_path();
     if (path.empty() || !settings_writable) return false;
-    const std::string text = plat_settings_merge(settings_text, lines);
+    const std::string text = plat_settings_merge(settings_text, lines, lists);
     if (text == settings_text) return true;  // nothing changed: nothing written
     // Written aside and renamed over, so a crash never leaves half a file.
     const std::string temporary = path + ".new";
@@ -474,7 +503,25 @@ void plat_settings_load() {
     restore_window(s);
 }
 
-bool plat_settings_save() { return save_settings(settings_now()); }
+bool plat_fill_screen() { return fill_screen; }
+
+std::string plat_settings_damaged_note() {
+    constexpr std::size_t NAMED_MAX = 6;
+    if (lines_not_understood.empty()) return "";
+    std::string text = lines_not_understood.size() == 1 ? "SETTINGS LINE " : "SETTINGS LINES ";
+    for (std::size_t i = 0; i < lines_not_understood.size() && i < NAMED_MAX; ++i)
+        text += (i ? ", " : "") + std::to_string(lines_not_understood[i]);
+    if (lines_not_understood.size() > NAMED_MAX) text += "...";
+    return text + " NOT UNDERSTOOD: KEPT AS THEY ARE";
+}
+
+bool plat_settings_save() {
+    std::vector<std::string> lists;
+    const std::string bindings = plat_bindings_changed_lines(&lists);
+    if (!save_settings(settings_now() + bindings, lists)) return false;
+    plat_bindings_saved();
+    return true;
+}
 
 bool plat_settings_save_window() {
     std::string lines;
@@ -709,7 +756,9 @@ void plat_note_expire() {
 const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pitch, const PALETTEENTRY* palette,
                                int* out_pitch) {
     *out_pitch = pitch;
-    const std::string legend = plat_controller_attached() ? plat_legend_text() : "";
+    const bool controller = plat_controller_attached();
+    std::string legend = controller ? plat_legend_text() : "";
+    if (const char* hint = plat_options_hint(controller); *hint) legend += (legend.empty() ? "" : "   ") + std::string(hint);
     if (legend != legend_shown) {
         legend_shown = legend;
         legend_width = text_box_width(legend);
@@ -717,7 +766,7 @@ const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pit
     }
     const bool note = !note_text.empty() && width >= note_width + NOTE_MARGIN && height >= NOTE_H + NOTE_TOP;
     const bool legend_fits = !legend.empty() && width >= legend_width + LEGEND_RIGHT_MARGIN && height >= NOTE_H;
-    if (!note && !legend_fits) return page;
+    if (!note && !legend_fits && !plat_options_open()) return page;
     composed.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
         std::memcpy(composed.data() + static_cast<std::size_t>(y) * width, page + static_cast<std::size_t>(y) * pitch,
@@ -729,6 +778,7 @@ const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pit
     if (legend_fits)
         lay_box(width, width - legend_width - LEGEND_RIGHT_MARGIN, height - NOTE_H, legend_pixels, legend_width, dark,
                 light);
+    plat_options_draw(composed.data(), width, height, palette);
     *out_pitch = width;
     return composed.data();
 }

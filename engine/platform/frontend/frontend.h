@@ -33,7 +33,7 @@ struct PlatSettings {
     // "Left Ctrl"), for the bindings to judge; at most PLAT_SETTINGS_BINDINGS of them.
     std::vector<std::pair<std::string, std::string>> bindings;
 };
-constexpr std::size_t PLAT_SETTINGS_BINDINGS = 64;
+constexpr std::size_t PLAT_SETTINGS_BINDINGS = 4096;  // far past any real file; bounds a hostile one
 // Reads what it can: unknown names, malformed lines and out-of-range values are passed over,
 // leaving those settings at their defaults.
 PlatSettings plat_settings_parse(const char* text, std::size_t size);
@@ -58,8 +58,16 @@ bool plat_settings_save();
 // the file as it was and makes none.
 bool plat_settings_save_window();
 // The file's text with the lines of now (this version's, "name value" a line) merged in as
-// plat_settings_save does.
-std::string plat_settings_merge(const std::string& text, const std::string& now);
+// plat_settings_save does. A binding's lines ("key_left Z", "key_left Left") are a list that
+// changes as a whole: in place of its first line, the others going; a list named in lists and
+// absent from now has its lines taken out.
+std::string plat_settings_merge(const std::string& text, const std::string& now,
+                                const std::vector<std::string>& lists = {});
+// Whether the picture fills the screen (else whole-number scaling).
+bool plat_fill_screen();
+// The lines of the settings file not understood at start, named for the options screen
+// ("SETTINGS LINES 3, 7 NOT UNDERSTOOD: KEPT AS THEY ARE"); "" when every line was.
+std::string plat_settings_damaged_note();
 // The window sizes believed: from the page's 640 x 480 up to this.
 constexpr int PLAT_WINDOW_MAX = 16384;
 // Where a remembered window goes on today's displays (their usable bounds): its size when it

@@ -14,6 +14,7 @@
 #include "engine/platform/device/device.h"
 #include "engine/platform/device/screen.h"
 #include "engine/platform/frontend/frontend.h"
+#include "engine/platform/frontend/options.h"
 
 static void pump_events();
 
@@ -108,9 +109,14 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.repaint) plat_screen_changed();
     if (events.focus_lost) plat_input_focus(false);
     if (events.focus_gained) plat_input_focus(true);
-    const std::bitset<256> went_down = plat_keys_went_down(events.keys_down);
+    // The options screen takes its own keys, buttons and taps first.
+    if (events.options_pressed) plat_options_toggle();
+    plat_options_pad();
+    plat_options_points(events.points);
+    const std::vector<BackendKey> keys = plat_options_keys(events.keys_down);
+    const std::bitset<256> went_down = plat_keys_went_down(keys);
     plat_input_keys_pressed(went_down);
-    PlatPlayerKeys asked = plat_player_keys_of(events.keys_down);
+    PlatPlayerKeys asked = plat_player_keys_of(keys);
     if (events.mute_pressed) asked.toggle_mute = !asked.toggle_mute;
     plat_player_keys(asked);
     plat_note_expire();

@@ -334,7 +334,7 @@ void backend_present(const BackendPage& page, const std::uint32_t colours[256], 
     hand_over(nullptr, 0);
 }
 
-void backend_hide_cursor() { SDL_ShowCursor(SDL_DISABLE); }
+void backend_show_cursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
 int backend_displays(BackendRect* out, int max) {
     const int n = std::min(SDL_GetNumVideoDisplays(), max);
@@ -371,6 +371,20 @@ void backend_set_fill(bool fill) {
 // ---------------------------------------------------------------------------------------
 // Events.
 
+// A place in the window (its own units, which a high-density screen doubles in pixels) as a
+// pixel of the page shown; false outside the picture.
+static bool page_point(int x, int y, BackendPoint* out) {
+    int ww = 0, wh = 0;
+    if (!window || !last_surface || picture.w <= 0 || picture.h <= 0) return false;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return false;
+    const long px = long{x} * last_w / ww - picture.x, py = long{y} * last_h / wh - picture.y;
+    if (px < 0 || py < 0 || px >= picture.w || py >= picture.h) return false;
+    out->x = static_cast<int>(px * last_page_w / picture.w);
+    out->y = static_cast<int>(py * last_page_h / picture.h);
+    return true;
+}
+
 void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};
     SDL_Event event;
@@ -379,6 +393,10 @@ void backend_pump_events(BackendEvents* events) {
         if (event.type == SDL_KEYDOWN) {
             const SDL_Keysym& k = event.key.keysym;
             events->keys_down.push_back({k.scancode, k.sym, event.key.repeat != 0, mods_of(k.mod)});
+        } else if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            // A touch arrives as the mouse too (SDL's own translation).
+            BackendPoint p;
+            if (page_point(event.button.x, event.button.y, &p)) events->points.push_back(p);
         } else if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -90,7 +90,8 @@ void backend_present(const BackendPage& page, const std::uint32_t colours[256], 
     canvas_kept = true;
 }
 
-void backend_hide_cursor() {}
+// The page's pointer is the browser's: shown but while the game holds the mouse.
+void backend_show_cursor(bool) {}
 // The page scales the canvas itself.
 void backend_set_fill(bool) {}
 
