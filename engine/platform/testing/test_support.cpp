@@ -79,10 +79,15 @@ bool joystick_is_controller(void*) { return injected.joystick_controller; }
 void joysticks_update() {}
 
 // The keys injected by code, reported by place as a backend reports them.
+// And keys held as a layout labels them, as the SDL backend reports them.
+std::vector<BackendKey> labelled_keys;
+
 int read_keyboard(BackendKey* held, int max) {
     int n = 0;
     for (int dik = 0; dik < 256 && n < max; ++dik)
         if (const KeyRow* key = injected.keys[dik] & 0x80 ? key_by_dik(dik) : nullptr) held[n++] = {key->usb};
+    for (const BackendKey& key : labelled_keys)
+        if (n < max) held[n++] = key;
     return n;
 }
 
@@ -167,7 +172,15 @@ void plat_test_key(int dik, bool down) {
     if (dik >= 0 && dik < 256) injected.keys[dik] = down ? 0x80 : 0;
 }
 
-void plat_test_release_keys() { std::memset(injected.keys, 0, sizeof injected.keys); }
+void plat_test_release_keys() {
+    std::memset(injected.keys, 0, sizeof injected.keys);
+    labelled_keys.clear();
+}
+
+void plat_test_key_labelled(int usb, int label, bool down) {
+    std::erase_if(labelled_keys, [&](const BackendKey& k) { return k.usb == usb; });
+    if (down) labelled_keys.push_back({usb, label});
+}
 
 void plat_test_mouse_move(LONG dx, LONG dy, LONG wheel) {
     injected.mouse.lX += dx;

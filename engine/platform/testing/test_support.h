@@ -75,6 +75,9 @@ bool plat_test_input_is_injected();
 
 void plat_test_key(int dik, bool down);
 void plat_test_release_keys();
+// A key held at its place (USB usage id) with what the layout prints on it (a letter in lower
+// case, BACKEND_NO_LABEL for none), as a backend reports it.
+void plat_test_key_labelled(int usb, int label, bool down);
 void plat_test_mouse_move(LONG dx, LONG dy, LONG wheel = 0);
 void plat_test_mouse_button(int button, bool down);                         // 0 primary, 1 secondary, 2 middle, 3
 void plat_test_joystick_attach(const char* name, bool controller = false);  // centred, no button held
