@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,11 +156,21 @@ TEST(PlayerSettings, TheWindowIsReadDefensivelyAndWrittenBackAlike) {
               "volume 35\nmuted 0\nscaling integer\nfullscreen 0\nwindow_size 1280 960\nwindow_place -7 31\n");
 }
 
-// Where a remembered window goes on the displays of today.
+// Where a remembered window goes on the displays of today: wholly on the display holding its
+// title bar (else the first), its frame too, shrunk when it no longer fits there.
 TEST(PlayerSettings, ARememberedWindowComesBackOnlyWhereItCanBeSeenAndGrabbed) {
     // Two side by side: a 1920 x 1050 one and a 1280 x 1024 one to its left, a little lower.
     const BackendRect two[] = {{0, 0, 1920, 1050}, {-1280, 56, 1280, 1024}};
     const BackendRect small[] = {{0, 0, 1366, 738}};
+    // A 1920 x 1080 desktop's window brought to a 1366 x 768 laptop, its panel taking 28 rows.
+    const BackendRect laptop[] = {{0, 0, 1366, 740}};
+    // The big display, and the laptop's to its right.
+    const BackendRect side[] = {{0, 0, 1920, 1050}, {1920, 0, 1366, 740}};
+    const BackendRect phone[] = {{0, 0, 800, 450}};
+    const BackendRect tiny[] = {{0, 0, 40, 30}};
+    const BackendRect hostile[] = {{0, 0, -1366, -740}, {INT_MAX - 10, 0, 1000, 800}, {0, 0, 0, 0},
+                                   {7, INT_MIN, 1366, 740}};
+    const BackendRect hostile_then_laptop[] = {{0, 0, -1366, -740}, {INT_MAX - 10, 0, 1000, 800}, {0, 0, 1366, 740}};
     struct Row {
         const char* what;
         BackendWindowPlace remembered;
@@ -168,16 +179,49 @@ TEST(PlayerSettings, ARememberedWindowComesBackOnlyWhereItCanBeSeenAndGrabbed) {
         BackendWindowPlace expected;
     };
     const Row rows[] = {
+        // Fits and can be grabbed: as it was.
         {"as it was", {true, 1000, 750, true, 300, 120}, two, 2, {true, 1000, 750, true, 300, 120}},
         {"on the left display", {true, 960, 720, true, -1100, 90}, two, 2, {true, 960, 720, true, -1100, 90}},
-        {"above the left display's top", {true, 960, 720, true, -1100, 20}, two, 2, {true, 960, 720, false, 0, 0}},
-        {"off to the right", {true, 800, 600, true, 1900, 100}, two, 2, {true, 800, 600, false, 0, 0}},
         {"title bar just reachable", {true, 800, 600, true, 1792, 1001}, two, 2, {true, 800, 600, true, 1792, 1001}},
-        {"title bar below the bottom", {true, 800, 600, true, 300, 1003}, two, 2, {true, 800, 600, false, 0, 0}},
-        {"a display that is gone", {true, 800, 600, true, 2400, 100}, small, 1, {true, 800, 600, false, 0, 0}},
-        {"too big for today's display", {true, 1600, 1200, true, 10, 10}, small, 1, {false, 0, 0, false, 0, 0}},
+        {"maximised: its inside all of the display but the title bar", {true, 1920, 1020, true, 0, 30}, two, 2,
+         {true, 1920, 1020, true, 0, 30}},
+        {"on the second of two side by side", {true, 800, 600, true, 2200, 60}, side, 2,
+         {true, 800, 600, true, 2200, 60}},
+        // Out of reach: moved the least that puts it and its frame on the first display.
+        {"above the left display's top", {true, 960, 720, true, -1100, 20}, two, 2, {true, 960, 720, true, 8, 48}},
+        {"off to the right", {true, 800, 600, true, 1900, 100}, two, 2, {true, 800, 600, true, 1112, 100}},
+        {"title bar below the bottom", {true, 800, 600, true, 300, 1003}, two, 2, {true, 800, 600, true, 300, 442}},
+        {"a display that is gone", {true, 800, 600, true, 2400, 100}, small, 1, {true, 800, 600, true, 558, 100}},
+        // No longer fits, frame included: a whole-number scale of the page that does, wholly on the display.
+        {"too big for today's display", {true, 1600, 1200, true, 10, 10}, small, 1, {true, 640, 480, true, 10, 48}},
+        {"saved on 1920 x 1080, restored on the laptop", {true, 1000, 750, true, 400, 200}, laptop, 1,
+         {true, 640, 480, true, 400, 200}},
+        {"twice the page, the laptop 740 high", {true, 1280, 960, true, 100, 50}, laptop, 1,
+         {true, 640, 480, true, 100, 50}},
+        {"too big for the laptop on the right", {true, 1000, 750, true, 2100, 100}, side, 2,
+         {true, 640, 480, true, 2100, 100}},
+        {"too big and unplaced: centred", {true, 1000, 750, false, 0, 0}, laptop, 1, {true, 640, 480, false, 0, 0}},
+        // A display smaller than the page: the largest of the page's shape, never below 64 x 48.
+        {"a phone-like display", {true, 1000, 750, true, 50, 50}, phone, 1, {true, 524, 393, true, 50, 49}},
+        {"a phone-like display, no size remembered", {false, 0, 0, false, 0, 0}, phone, 1,
+         {true, 524, 393, false, 0, 0}},
+        {"a display smaller than the smallest window", {true, 1000, 750, true, 5, 5}, tiny, 1,
+         {true, 64, 48, true, 8, 48}},
+        // No size: the backend's own, centred.
         {"a place but no size", {false, 0, 0, true, 10, 10}, two, 2, {false, 0, 0, false, 0, 0}},
         {"no display known", {true, 800, 600, true, 10, 10}, two, 0, {false, 0, 0, false, 0, 0}},
+        {"a count below zero", {true, 800, 600, true, 10, 10}, two, -3, {false, 0, 0, false, 0, 0}},
+        {"no displays at all", {true, 800, 600, true, 10, 10}, nullptr, 2, {false, 0, 0, false, 0, 0}},
+        // Hostile values.
+        {"a size below zero", {true, -1000, -750, true, 10, 10}, two, 2, {false, 0, 0, false, 0, 0}},
+        {"a huge size", {true, INT_MAX, INT_MAX, true, 10, 10}, two, 2, {false, 0, 0, false, 0, 0}},
+        {"a place at the ends of the numbers", {true, 800, 600, true, INT_MAX, INT_MIN}, two, 2,
+         {true, 800, 600, true, 1112, 48}},
+        {"the other ends", {true, 800, 600, true, INT_MIN, INT_MAX}, laptop, 1, {true, 800, 600, true, 8, 132}},
+        {"displays of no size or beyond the numbers", {true, 800, 600, true, 10, 10}, hostile, 4,
+         {false, 0, 0, false, 0, 0}},
+        {"such displays before a real one", {true, 800, 600, true, 30, 70}, hostile_then_laptop, 3,
+         {true, 800, 600, true, 30, 70}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
