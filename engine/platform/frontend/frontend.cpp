@@ -387,7 +387,8 @@ BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, con
     }
     // A window whose inside lay wholly on the display (a maximised one) fits it as it was.
     const bool was_on = grabbed && remembered.x >= d.x && remembered.y >= d.y &&
-                        0LL + remembered.x + remembered.w <= d.x + d.w && 0LL + remembered.y + remembered.h <= d.y + d.h;
+                        0LL + remembered.x + remembered.w <= d.x + d.w &&
+                        0LL + remembered.y + remembered.h <= d.y + d.h;
     const bool fits = was_on || (remembered.w <= room_w && remembered.h <= room_h);
     p.sized = true;
     p.w = remembered.w;
