@@ -38,22 +38,29 @@ constexpr OptionDoc options[] = {
 constexpr KeyDoc keys[] = {
     {Screen::title_screen,     "1, 2, 3",   "start a game as Trainee, Regular or Pro", "start"},
     {Screen::title_screen,     "Esc",       "quit the program", "quit"},
+    {Screen::title_screen,     "F10",       "open and close the options screen (also RB)", nullptr},
     {Screen::playing,      "Z",         "steer left (also the mouse, a joystick or a controller)", "left"},
     {Screen::playing,      "X",         "steer right", "right"},
     {Screen::playing,      "K, M",      "move the cannon up, down", "up, down"},
     {Screen::playing,      "Space",     "fire (also a mouse, joystick or controller button)", "fire"},
     {Screen::playing,      "P",         "pause and resume; losing the window's focus pauses too, until P", "pause"},
-    {Screen::playing,      "Esc",       "quit the program", nullptr},
+    {Screen::playing,      "F10",       "while paused, open and close the options screen (also RB); the game stays paused", nullptr},
+    {Screen::playing,      "Esc",       "quit the program, paused or not", nullptr},
     {Screen::demo_wave,      "Space",     "back to the title screen", nullptr},
     {Screen::demo_wave,      "Esc",       "quit the program", nullptr},
     {Screen::game_over_screen, "Space",     "another game", nullptr},
     {Screen::game_over_screen, "C",         "continue from the last completed wave, with the score you had then", "continue"},
     {Screen::game_over_screen, "Esc",       "back to the title screen", nullptr},
+    {Screen::options_screen, "Arrows",  "move, and change what is chosen (also the d-pad)", nullptr},
+    {Screen::options_screen, "Return",  "choose (also A)", nullptr},
+    {Screen::options_screen, "Delete",  "clear a key (also Backspace)", nullptr},
+    {Screen::options_screen, "Esc",     "back; close the options screen (also B)", nullptr},
+    {Screen::options_screen, "F10",     "close the options screen (also RB)", nullptr},
     {Screen::replaying,    "Esc",       "end the replay", nullptr},
     {Screen::anywhere,  "Alt+Enter", "full screen or window (remembered)", nullptr},
     {Screen::anywhere,  "F11",       "the picture at the largest whole-number scale, or filling the screen with its "
                                      "shape kept (remembered)", nullptr},
-    {Screen::anywhere,  "-, =",      "sound volume down, up, in steps of 10% (also keypad - and +)", "volume"},
+    {Screen::anywhere,  "-, =",      "sound volume down, up, in steps of 10% (also Keypad - and Keypad +)", "volume"},
     {Screen::anywhere,  "0",         "sound off, on", "mute"},
     {Screen::anywhere,  "F12",       "screenshot: the page on the screen as a PNG of its 256 colours, named "
                                      "rogue-zorblets-YYYYmmdd-HHMMSS.png, in your Pictures folder; a note on the "
@@ -67,7 +74,7 @@ constexpr ActionDoc actions[] = {
     {"down",     "M",      "dpdown",  "move the cannon down"},
     {"fire",     "Space",  "a",       "fire; another game; end the demo"},
     {"pause",    "P",      "start",   "pause and resume"},
-    {"quit",     "Escape", "back",    "quit; back to the title from the game-over screen"},
+    {"quit",     "Escape", "back",    "quit the program; back to the title screen from the game-over screen"},
     {"trainee",  "1",      "start",   "start a Trainee game"},
     {"regular",  "2",      "b",       "start a Regular game"},
     {"pro",      "3",      "y",       "start a Pro game"},
@@ -76,7 +83,7 @@ constexpr ActionDoc actions[] = {
 
 constexpr SettingDoc settings[] = {
     {"volume", "N", "volume 80", "The sound volume, 0 to 100 (default 100); - and = change it."},
-    {"muted", "0|1", "muted 0", "1 for sound off, 0 for on (the default); 0 switches it."},
+    {"muted", "0|1", "muted 0", "1 for sound off, 0 for on (the default); the 0 key switches it."},
     {"scaling", "integer|fill", "scaling integer",
      "The picture at the largest whole-number scale (the default), or filling the screen with its shape kept; "
      "F11 switches."},
@@ -84,15 +91,15 @@ constexpr SettingDoc settings[] = {
      "1 for full screen (the default), 0 for a window; Alt+Enter switches, and --windowed asks for a window for "
      "one run."},
     {"window_size", "W H", "window_size 1000 750",
-     "The window's inside when it is a window, at least 640 by 480 and at most 16384; a size larger than every "
-     "display is ignored."},
+     "The window's inside when it is a window, at least 640 by 480 and at most 16384; a window too big for the "
+     "display it opens on is shrunk to fit, to a whole-number scale of the picture where one fits."},
     {"window_place", "X Y", "window_place 40 60",
-     "Where the window's inside was on the desktop; a place that would leave the title bar off every display "
-     "gives a centred window."},
+     "Where the window's inside was on the desktop; a window whose title bar would be out of reach is moved "
+     "wholly onto the screen."},
     {"key_ACTION", "KEY", "key_left Left",
      "A key for an action, named as SDL names keys (Z, Left, Space, Left Ctrl, Keypad 4). The first line for an "
      "action replaces its default keys, later lines add to them (up to four)."},
-    {"button_ACTION", "BUTTON", "button_fire rightshoulder",
+    {"button_ACTION", "BUTTON", "button_fire leftshoulder",
      "A controller button for an action, named as SDL names them (a, b, x, y, back, start, leftshoulder, "
      "rightshoulder, dpup, dpdown, dpleft, dpright). The first line for an action replaces its default buttons, "
      "later lines add to them."},
@@ -133,8 +140,18 @@ const char* const game_summary =
 const char* const controller_text =
     "A game controller (SDL's game-controller layout) plays every screen: Start starts a Trainee game and pauses, "
     "B and Y start Regular and Pro, A fires, ends the demo and starts another game, X continues, Back quits (back "
-    "to the title from the game-over screen), the d-pad and the left stick steer. While a controller is attached "
+    "to the title from the game-over screen), the d-pad and the left stick steer, RB opens the options screen. "
+    "While a controller is attached "
     "the buttons for the present screen show at the bottom of the picture.";
+
+const char* const options_text =
+    "F10 opens the options screen on the title screen and while a game is paused, and closes it again; so does "
+    "a controller's right shoulder button (RB), and in the browser the Options button. A game stays paused while "
+    "it is open. Every setting, and every action's keys and buttons, can be changed there; a key already used by "
+    "another action moves to the new one.";
+
+const char* const settings_text =
+    "Every setting, and every action's keys and buttons, can be changed on the options screen (F10) too.";
 
 const char* const mouse_text =
     "The mouse steers the cannon (hidden) only while a game is played and the window has the focus; on the title "
@@ -160,6 +177,8 @@ const char* screen_name(Screen where) {
             return "Demo";
         case Screen::game_over_screen:
             return "Game over";
+        case Screen::options_screen:
+            return "Options screen";
         case Screen::replaying:
             return "Replay";
         case Screen::anywhere:
@@ -210,7 +229,8 @@ std::string usage_text() {
         left.resize(std::max<std::size_t>(left.size() + 1, 15), ' ');
         std::string key = k.keys;
         key.resize(std::max<std::size_t>(key.size() + 1, 11), ' ');
-        text += "  " + left + key + fill_words(k.does, 28, 28) + "\n";
+        const std::string line = "  " + left + key;  // a long key pushes the words along
+        text += line + fill_words(k.does, line.size(), 28) + "\n";
         first = false;
         last = k.where;
     }

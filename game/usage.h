@@ -17,7 +17,7 @@ struct OptionDoc {
 };
 
 // Where a key does what it does.
-enum class Screen { title_screen, playing, demo_wave, game_over_screen, replaying, anywhere };
+enum class Screen { title_screen, playing, demo_wave, game_over_screen, options_screen, replaying, anywhere };
 
 struct KeyDoc {
     Screen where;
@@ -62,6 +62,8 @@ extern const std::size_t place_doc_count;
 
 // Words a few documents share.
 extern const char* const game_summary;     // what the game is, a paragraph
+extern const char* const options_text;     // the options screen, a paragraph
+extern const char* const settings_text;    // the settings and the options screen, a sentence
 extern const char* const controller_text;  // the game controller's buttons, a paragraph
 extern const char* const mouse_text;       // the mouse and the focus, a paragraph
 extern const char* const bug_text;         // where and how to report a bug, a paragraph

@@ -102,7 +102,7 @@ std::string man_block(const std::string& name) {
             if (i == 0 || key_docs[i - 1].where != k.where) out += std::string(".SS ") + screen_name(k.where) + "\n";
             out += ".TP\n" + roff_keys(k.keys) + roff(sentence(k.does)) + "\n";
         }
-        out += ".PP\n" + roff(mouse_text) + "\n.PP\n" + roff(controller_text) + "\n";
+        out += ".PP\n" + roff(options_text) + "\n.PP\n" + roff(mouse_text) + "\n.PP\n" + roff(controller_text) + "\n";
     } else if (name == "SETTINGS") {
         for (std::size_t i = 0; i < setting_doc_count; ++i) {
             const SettingDoc& s = setting_docs[i];
@@ -114,6 +114,7 @@ std::string man_block(const std::string& name) {
             out += std::string(".TP\n.B ") + a.name + "\n" + roff(a.key) + ", " + roff(a.button) + ": " + roff(a.does) +
                    ".\n";
         }
+        out += ".PP\n" + roff(settings_text) + "\n";
     } else if (name == "PLACES") {
         for (std::size_t i = 0; i < place_doc_count; ++i)
             out += std::string(".TP\n.B ") + roff(place_docs[i].what) + "\n" + roff(place_docs[i].linux_place) + ".\n";
@@ -150,7 +151,8 @@ std::string text_block(const std::string& name) {
             const std::string left = padded(new_screen ? screen_name(k.where) : "", 15) + padded(k.keys, 12);
             out += left + fill_words(k.does, left.size(), 27) + "\n";
         }
-        out += "\n" + fill_words(mouse_text, 0, 0) + "\n\n" + fill_words(controller_text, 0, 0) + "\n";
+        out += "\n" + fill_words(options_text, 0, 0) + "\n\n" + fill_words(mouse_text, 0, 0) + "\n\n" +
+               fill_words(controller_text, 0, 0) + "\n";
     } else if (name == "SETTINGS") {
         for (std::size_t i = 0; i < setting_doc_count; ++i) {
             const SettingDoc& s = setting_docs[i];
@@ -163,7 +165,7 @@ std::string text_block(const std::string& name) {
             actions += std::string(" ") + a.name + " (" + a.key + ", " + a.button + ")" +
                        (i + 1 < action_doc_count ? "," : ".");
         }
-        out += "\n" + fill_words(actions, 0, 0) + "\n";
+        out += "\n" + fill_words(actions, 0, 0) + "\n\n" + fill_words(settings_text, 0, 0) + "\n";
     } else if (name == "PLACES_LINUX" || name == "PLACES_WINDOWS") {
         for (std::size_t i = 0; i < place_doc_count; ++i) {
             const PlaceDoc& p = place_docs[i];
@@ -209,7 +211,8 @@ std::string markdown_block(const std::string& name) {
             const KeyDoc& k = key_docs[i];
             out += std::string("| ") + screen_name(k.where) + " | " + code_keys(k.keys) + " | " + k.does + " |\n";
         }
-        out += "\n" + fill_words(mouse_text, 0, 0, 96) + "\n\n" + fill_words(controller_text, 0, 0, 96) + "\n";
+        out += "\n" + fill_words(options_text, 0, 0, 96) + "\n\n" + fill_words(mouse_text, 0, 0, 96) + "\n\n" +
+               fill_words(controller_text, 0, 0, 96) + "\n";
     } else if (name == "settings") {
         out = "| Line | Example | Meaning |\n|---|---|---|\n";
         for (std::size_t i = 0; i < setting_doc_count; ++i) {
@@ -221,6 +224,7 @@ std::string markdown_block(const std::string& name) {
             const ActionDoc& a = action_docs[i];
             out += "| " + code(a.name) + " | " + code(a.key) + " | " + code(a.button) + " | " + a.does + " |\n";
         }
+        out += "\n" + fill_words(settings_text, 0, 0, 96) + "\n";
     } else if (name == "places") {
         out = "| What | Linux | Windows |\n|---|---|---|\n";
         for (std::size_t i = 0; i < place_doc_count; ++i) {

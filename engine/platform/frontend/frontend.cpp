@@ -348,24 +348,86 @@ std::string plat_settings_format(const PlatSettings& settings) {
     return out;
 }
 
-BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, const BackendRect* displays, int count) {
-    // A title bar that can still be grabbed: its top on the display, below its bottom margin,
-    // and this much of its width across it.
+namespace {
+
+// The usable bounds leave the window's frame out: this much room is kept for the title bar
+// above the window's inside and the borders around it.
+constexpr int FRAME_TOP = 48, FRAME_SIDE = 8;
+// The smallest window the backends take (64 x 48), of the page's shape.
+constexpr int WINDOW_MIN_W = 64;
+
+// A display with an inside, within a desktop of believable size.
+bool display_believable(const BackendRect& d) {
+    constexpr int DESKTOP_MAX = 1 << 20;
+    const auto within = [](int v, int low) { return v >= low && v <= DESKTOP_MAX; };
+    return within(d.w, 1) && within(d.h, 1) && within(d.x, -DESKTOP_MAX) && within(d.y, -DESKTOP_MAX);
+}
+
+// The title bar can still be grabbed there: its top on the display, above its bottom margin,
+// and this much of its width across it.
+bool title_bar_on(const BackendWindowPlace& p, const BackendRect& d) {
     constexpr int GRAB_W = 128, GRAB_MARGIN = 48;
-    BackendWindowPlace p = remembered;
-    bool fits = false;
-    for (int i = 0; i < count; ++i) fits = fits || (p.w <= displays[i].w && p.h <= displays[i].h);
-    p.sized = p.sized && fits;
-    if (!p.sized) p.placed = false;  // a window of a new size is centred
-    bool reachable = false;
-    for (int i = 0; i < count && p.placed; ++i) {
-        const BackendRect& d = displays[i];
-        const long across = std::min<long>(long{p.x} + p.w, long{d.x} + d.w) - std::max(p.x, d.x);
-        reachable = reachable || (p.y >= d.y && p.y < d.y + d.h - GRAB_MARGIN && across >= GRAB_W);
+    const long long across = std::min(0LL + p.x + p.w, 0LL + d.x + d.w) - std::max(p.x, d.x);
+    return p.y >= d.y && p.y < d.y + d.h - GRAB_MARGIN && across >= GRAB_W;
+}
+
+// The largest window within w x h: a whole-number scale of the page where one fits, else the
+// page's shape, never below the backends' smallest.
+void size_within(int w, int h, BackendWindowPlace* p) {
+    const int k = std::min(w / 640, h / 480);
+    const int n = k >= 1 ? 160 * k : std::max(std::min(w / 4, h / 3), WINDOW_MIN_W / 4);
+    p->w = 4 * n;
+    p->h = 3 * n;
+}
+
+// Where the window's inside stands wholly on the display, frame included, nearest to where it was.
+int place_within(int at, int size, int start, int length, int frame_before, int frame_after) {
+    const int low = start + frame_before, high = start + length - frame_after - size;
+    return std::max(low, std::min(at, high));
+}
+
+}  // namespace
+
+BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, const BackendRect* displays, int count) {
+    const BackendRect* first = nullptr;
+    const BackendRect* grabbed = nullptr;
+    const bool sized = remembered.sized && remembered.w >= 640 && remembered.h >= 480 &&
+                       remembered.w <= PLAT_WINDOW_MAX && remembered.h <= PLAT_WINDOW_MAX;
+    for (int i = 0; displays && i < count && !grabbed; ++i) {
+        if (!display_believable(displays[i])) continue;
+        if (!first) first = &displays[i];
+        if (sized && remembered.placed && title_bar_on(remembered, displays[i])) grabbed = &displays[i];
     }
-    p.placed = reachable;
-    if (!p.sized) p.w = p.h = 0;
-    if (!p.placed) p.x = p.y = 0;
+    BackendWindowPlace p;  // the backend's own size, centred
+    if (!first) return p;
+    // The display holding the title bar, else the first: the window opens there.
+    const BackendRect& d = grabbed ? *grabbed : *first;
+    const int room_w = d.w - 2 * FRAME_SIDE, room_h = d.h - FRAME_TOP - FRAME_SIDE;
+    if (!sized) {
+        // Only a display too small for the page needs a size of its own.
+        if (room_w >= 640 && room_h >= 480) return p;
+        p.sized = true;
+        size_within(room_w, room_h, &p);
+        return p;
+    }
+    // A window whose inside lay wholly on the display (a maximised one) fits it as it was.
+    const bool was_on = grabbed && remembered.x >= d.x && remembered.y >= d.y &&
+                        0LL + remembered.x + remembered.w <= d.x + d.w &&
+                        0LL + remembered.y + remembered.h <= d.y + d.h;
+    const bool fits = was_on || (remembered.w <= room_w && remembered.h <= room_h);
+    p.sized = true;
+    p.w = remembered.w;
+    p.h = remembered.h;
+    if (!fits) size_within(std::min(room_w, p.w), std::min(room_h, p.h), &p);
+    p.placed = remembered.placed;
+    if (!p.placed || (grabbed && fits)) {
+        p.x = p.placed ? remembered.x : 0;
+        p.y = p.placed ? remembered.y : 0;
+        return p;
+    }
+    // Shrunk, or out of reach: moved the least that puts it wholly on the display.
+    p.x = place_within(remembered.x, p.w, d.x, d.w, FRAME_SIDE, FRAME_SIDE);
+    p.y = place_within(remembered.y, p.h, d.y, d.h, FRAME_TOP, FRAME_SIDE);
     return p;
 }
 

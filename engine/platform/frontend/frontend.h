@@ -70,8 +70,12 @@ bool plat_fill_screen();
 std::string plat_settings_damaged_note();
 // The window sizes believed: from the page's 640 x 480 up to this.
 constexpr int PLAT_WINDOW_MAX = 16384;
-// Where a remembered window goes on today's displays (their usable bounds): its size when it
-// fits one of them, its place when its title bar would be on one of them (else centred).
+// Where a remembered window goes on today's displays (their usable bounds, which leave its
+// frame out): on the display holding its title bar, else the first. Its size when it fits
+// there, else shrunk to the largest whole-number scale of the page that fits (else the largest
+// of the page's shape); its place when its title bar can be grabbed there and it kept its size,
+// else moved the least that puts it wholly on that display. A window of no remembered size is
+// the backend's own, centred, unless the display is too small for the page.
 BackendWindowPlace plat_window_restore(const BackendWindowPlace& remembered, const BackendRect* displays, int count);
 
 // What the player's keys among the keys that went down ask of the platform.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,11 +156,29 @@ TEST(PlayerSettings, TheWindowIsReadDefensivelyAndWrittenBackAlike) {
               "volume 35\nmuted 0\nscaling integer\nfullscreen 0\nwindow_size 1280 960\nwindow_place -7 31\n");
 }
 
-// Where a remembered window goes on the displays of today.
+// A window remembered or restored: sized and placed, sized alone, placed alone, neither.
+constexpr BackendWindowPlace at(int w, int h, int x, int y) { return {true, w, h, true, x, y}; }
+constexpr BackendWindowPlace sized(int w, int h) { return {true, w, h, false, 0, 0}; }
+constexpr BackendWindowPlace placed(int x, int y) { return {false, 0, 0, true, x, y}; }
+constexpr BackendWindowPlace none{};
+
+// Where a remembered window goes on the displays of today: wholly on the display holding its
+// title bar (else the first), its frame too, shrunk when it no longer fits there.
 TEST(PlayerSettings, ARememberedWindowComesBackOnlyWhereItCanBeSeenAndGrabbed) {
     // Two side by side: a 1920 x 1050 one and a 1280 x 1024 one to its left, a little lower.
     const BackendRect two[] = {{0, 0, 1920, 1050}, {-1280, 56, 1280, 1024}};
     const BackendRect small[] = {{0, 0, 1366, 738}};
+    // A 1920 x 1080 desktop's window brought to a 1366 x 768 laptop, its panel taking 28 rows.
+    const BackendRect laptop[] = {{0, 0, 1366, 740}};
+    // The big display, and the laptop's to its right.
+    const BackendRect side[] = {{0, 0, 1920, 1050}, {1920, 0, 1366, 740}};
+    const BackendRect phone[] = {{0, 0, 800, 450}};
+    const BackendRect tiny[] = {{0, 0, 40, 30}};
+    // Of no size, or beyond any desktop.
+    const BackendRect hostile[] = {
+        {0, 0, -1366, -740}, {INT_MAX - 10, 0, 1000, 800}, {0, 0, 0, 0}, {7, INT_MIN, 1366, 740}};
+    // Such displays before a real one.
+    const BackendRect mixed[] = {{0, 0, -1366, -740}, {INT_MAX - 10, 0, 1000, 800}, {0, 0, 1366, 740}};
     struct Row {
         const char* what;
         BackendWindowPlace remembered;
@@ -167,18 +186,43 @@ TEST(PlayerSettings, ARememberedWindowComesBackOnlyWhereItCanBeSeenAndGrabbed) {
         int count;
         BackendWindowPlace expected;
     };
+    // clang-format off
     const Row rows[] = {
-        {"as it was", {true, 1000, 750, true, 300, 120}, two, 2, {true, 1000, 750, true, 300, 120}},
-        {"on the left display", {true, 960, 720, true, -1100, 90}, two, 2, {true, 960, 720, true, -1100, 90}},
-        {"above the left display's top", {true, 960, 720, true, -1100, 20}, two, 2, {true, 960, 720, false, 0, 0}},
-        {"off to the right", {true, 800, 600, true, 1900, 100}, two, 2, {true, 800, 600, false, 0, 0}},
-        {"title bar just reachable", {true, 800, 600, true, 1792, 1001}, two, 2, {true, 800, 600, true, 1792, 1001}},
-        {"title bar below the bottom", {true, 800, 600, true, 300, 1003}, two, 2, {true, 800, 600, false, 0, 0}},
-        {"a display that is gone", {true, 800, 600, true, 2400, 100}, small, 1, {true, 800, 600, false, 0, 0}},
-        {"too big for today's display", {true, 1600, 1200, true, 10, 10}, small, 1, {false, 0, 0, false, 0, 0}},
-        {"a place but no size", {false, 0, 0, true, 10, 10}, two, 2, {false, 0, 0, false, 0, 0}},
-        {"no display known", {true, 800, 600, true, 10, 10}, two, 0, {false, 0, 0, false, 0, 0}},
+        // Fits and can be grabbed: as it was.
+        {"as it was",                          at(1000, 750, 300, 120),        two, 2,     at(1000, 750, 300, 120)},
+        {"on the left display",                at(960, 720, -1100, 90),        two, 2,     at(960, 720, -1100, 90)},
+        {"title bar just reachable",           at(800, 600, 1792, 1001),       two, 2,     at(800, 600, 1792, 1001)},
+        {"maximised, all but its title bar",   at(1920, 1020, 0, 30),          two, 2,     at(1920, 1020, 0, 30)},
+        {"on the right of two side by side",   at(800, 600, 2200, 60),         side, 2,    at(800, 600, 2200, 60)},
+        // Out of reach: moved the least that puts it and its frame on the first display.
+        {"above the left display's top",       at(960, 720, -1100, 20),        two, 2,     at(960, 720, 8, 48)},
+        {"off to the right",                   at(800, 600, 1900, 100),        two, 2,     at(800, 600, 1112, 100)},
+        {"title bar below the bottom",         at(800, 600, 300, 1003),        two, 2,     at(800, 600, 300, 442)},
+        {"a display that is gone",             at(800, 600, 2400, 100),        small, 1,   at(800, 600, 558, 100)},
+        // Too big, frame and all: the largest whole-number scale of the page that fits, wholly on the display.
+        {"too big for today's display",        at(1600, 1200, 10, 10),         small, 1,   at(640, 480, 10, 48)},
+        {"from 1920 x 1080 to the laptop",     at(1000, 750, 400, 200),        laptop, 1,  at(640, 480, 400, 200)},
+        {"twice the page, 740 high",           at(1280, 960, 100, 50),         laptop, 1,  at(640, 480, 100, 50)},
+        {"too big for the laptop on the side", at(1000, 750, 2100, 100),       side, 2,    at(640, 480, 2100, 100)},
+        {"too big and unplaced: centred",      sized(1000, 750),               laptop, 1,  sized(640, 480)},
+        // A display smaller than the page: the largest of the page's shape, never below 64 x 48.
+        {"a phone-like display",               at(1000, 750, 50, 50),          phone, 1,   at(524, 393, 50, 49)},
+        {"the phone, no size remembered",      none,                           phone, 1,   sized(524, 393)},
+        {"smaller than the smallest window",   at(1000, 750, 5, 5),            tiny, 1,    at(64, 48, 8, 48)},
+        // No size, or no display: the backend's own, centred.
+        {"a place but no size",                placed(10, 10),                 two, 2,     none},
+        {"no display known",                   at(800, 600, 10, 10),           two, 0,     none},
+        {"a count below zero",                 at(800, 600, 10, 10),           two, -3,    none},
+        {"no displays at all",                 at(800, 600, 10, 10),           nullptr, 2, none},
+        // Hostile values.
+        {"a size below zero",                  at(-1000, -750, 10, 10),        two, 2,     none},
+        {"a huge size",                        at(INT_MAX, INT_MAX, 10, 10),   two, 2,     none},
+        {"a place at the ends of the numbers", at(800, 600, INT_MAX, INT_MIN), two, 2,     at(800, 600, 1112, 48)},
+        {"the other ends",                     at(800, 600, INT_MIN, INT_MAX), laptop, 1,  at(800, 600, 8, 132)},
+        {"displays of no size or too far",     at(800, 600, 10, 10),           hostile, 4, none},
+        {"such displays before a real one",    at(800, 600, 30, 70),           mixed, 3,   at(800, 600, 30, 70)},
     };
+    // clang-format on
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const BackendWindowPlace p = plat_window_restore(r.remembered, r.displays, r.count);
