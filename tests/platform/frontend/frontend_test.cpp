@@ -353,6 +353,33 @@ TEST_F(PlayerControls, TheLinesNotUnderstoodAreNamedAtStart) {
 // A change of one setting writes that setting's line alone, in place of the old: comments,
 // blank lines, unknown and damaged lines, bindings, line ends and spacing stay byte for byte,
 // and settings the file lacks are added at its end. Without a change nothing is written.
+// A binding changed in the options screen: its action's lines change as a whole, in place of
+// the first of them; every other line stays as it was.
+TEST(SettingsMerge, AChangedBindingReplacesItsOwnLinesAlone) {
+    const struct {
+        const char* what;
+        std::string file, now;
+        std::vector<std::string> lists;
+        std::string after;
+    } rows[] = {
+        {"in place of the first, comments between kept", "# keys\nkey_left A\n# mine\nkey_left B\nvolume 50\n",
+         "key_left F1\nkey_left Left\n", {"key_left"}, "# keys\nkey_left F1\nkey_left Left\n# mine\nvolume 50\n"},
+        {"back to the game's own: the lines go, CRLF kept", "key_fire Space\r\nkey_left A\r\nmuted 0\r\n", "",
+         {"key_left"}, "key_fire Space\r\nmuted 0\r\n"},
+        {"a damaged line of the same action stays", "key_left Nowhere\nkey_left A\n", "key_left B\n", {"key_left"},
+         "key_left Nowhere\nkey_left B\n"},
+        {"the same keys, written otherwise: untouched", "key_left  a\nkey_left left\n", "key_left A\nkey_left Left\n",
+         {"key_left"}, "key_left  a\nkey_left left\n"},
+        {"no key at all", "key_left A\n", "key_left none\n", {"key_left"}, "key_left none\n"},
+        {"new at the end of a file without a last line end", "volume 50", "button_fire b\n", {"button_fire"},
+         "volume 50\nbutton_fire b\n"},
+        {"another action's lines and an unknown action's stay", "key_fire X\nkey_jump Q\nkey_left A\n",
+         "key_left B\n", {"key_left"}, "key_fire X\nkey_jump Q\nkey_left B\n"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(plat_settings_merge(row.file, row.now, row.lists), row.after) << row.what;
+}
+
 TEST_F(PlayerControls, AChangeKeepsEveryLineItDidNotChange) {
     using namespace std::string_literals;
     const std::string comments(100 * 1024, '#');
