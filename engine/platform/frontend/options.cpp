@@ -157,8 +157,8 @@ void clear_slot() {
 
 void start_capture() {
     capturing = true;
-    message = "PRESS A KEY OR A BUTTON FOR " + upper(plat_bound_actions()[action_of(selected)].name) +
-              " (ESC: KEEP, TAP AGAIN: CLEAR)";
+    message = "PRESS A KEY OR BUTTON FOR " + upper(plat_bound_actions()[action_of(selected)].name) +
+              "  (ESC, RB: KEEP; TAP: CLEAR)";
     plat_screen_changed();
 }
 
