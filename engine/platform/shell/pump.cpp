@@ -108,6 +108,7 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.repaint) plat_screen_changed();
     if (events.focus_lost) plat_input_focus(false);
     if (events.focus_gained) plat_input_focus(true);
+    if (events.pads_changed) plat_pads_changed();
     const std::bitset<256> went_down = plat_keys_went_down(events.keys_down);
     plat_input_keys_pressed(went_down);
     PlatPlayerKeys asked = plat_player_keys_of(events.keys_down);
