@@ -341,6 +341,7 @@ LPDIRECTINPUT plat_input_create(HINSTANCE) {
 void plat_input_release(LPDIRECTINPUT di) {
     if (!di) return;
     if (di->joysticks && --joystick_services == 0) {
+        if (pad.joystick) plat_screen_changed();  // the legend goes
         close_pad();
         joysticks_seen.clear();
         pause_pending = false;  // owed to a game whose input is gone
