@@ -33,11 +33,6 @@ void pump_now() {
     backend_pump_events(&events);
     plat_handle_events(events);
 }
-
-// The virtual joystick's new state taken in at once, as a device reports it.
-void update(SDL_Joystick* joystick) {
-    if (joystick) SDL_JoystickUpdate();
-}
 }  // namespace
 
 int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int hats, bool controller) {
@@ -61,22 +56,26 @@ int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int h
     return id;
 }
 
+// Each state is taken in at once, as a device reports it.
 void plat_test_sdl_joystick_axis(int id, int axis, int value) {
-    SDL_Joystick* j = virtual_handle(id);
-    if (j) SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
-    update(j);
+    if (SDL_Joystick* j = virtual_handle(id)) {
+        SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+        SDL_JoystickUpdate();
+    }
 }
 
 void plat_test_sdl_joystick_button(int id, int button, bool down) {
-    SDL_Joystick* j = virtual_handle(id);
-    if (j) SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
-    update(j);
+    if (SDL_Joystick* j = virtual_handle(id)) {
+        SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+        SDL_JoystickUpdate();
+    }
 }
 
 void plat_test_sdl_joystick_hat(int id, int hat, int sdl_hat_bits) {
-    SDL_Joystick* j = virtual_handle(id);
-    if (j) SDL_JoystickSetVirtualHat(j, hat, static_cast<Uint8>(sdl_hat_bits));
-    update(j);
+    if (SDL_Joystick* j = virtual_handle(id)) {
+        SDL_JoystickSetVirtualHat(j, hat, static_cast<Uint8>(sdl_hat_bits));
+        SDL_JoystickUpdate();
+    }
 }
 
 void plat_test_sdl_joystick_detach(int id) {
