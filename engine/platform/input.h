@@ -40,9 +40,14 @@ bool plat_input_device_set_range(LPDIRECTINPUTDEVICE device, const DIPROPRANGE* 
 bool plat_input_device_acquire(LPDIRECTINPUTDEVICE device);
 void plat_input_device_unacquire(LPDIRECTINPUTDEVICE device);
 
-// Whether the joystick the game reads is a game controller, acquired and attached: its buttons
-// then press the game's keys (the bindings), and its legend shows.
+// The platform's own pad: the first game controller attached, whenever it was plugged in,
+// apart from the joystick device the game opened (which stays on the joystick it found).
+// Chosen again when pads are plugged in or pulled out; pulled out while a game is being
+// played, it pauses the game as a focus lost does. Its buttons press the game's keys (the
+// bindings), and its legend shows while it is attached.
 bool plat_controller_attached();
+// The buttons held now on the pad, a bit each (plat_pad_bit); 0 without a pad.
+unsigned plat_pad_buttons();
 
 // Whether the game has the mouse now (see plat_set_mouse_wanted in services.h).
 bool plat_mouse_grabbed();

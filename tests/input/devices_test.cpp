@@ -370,4 +370,45 @@ TEST_F(InputTest, RecordedRawStatesReplayIntoTheSameSnapshots) {
     EXPECT_EQ(seen, original);
 }
 
+// ---------------------------------------------------------------------------------------
+// The platform's own pad.
+
+TEST_F(InputTest, OnlyAGameControllerIsThePadAndEachOfItsButtonsIsItsOwnBit) {
+    init_all();
+    EXPECT_FALSE(plat_controller_attached());
+    plat_test_joystick_attach("Plain Stick");
+    plat_test_joystick_button(PLAT_PAD_A, true);
+    EXPECT_FALSE(plat_controller_attached()) << "a joystick without the controller's layout";
+    EXPECT_EQ(plat_pad_buttons(), 0u);
+
+    plat_test_joystick_attach("Pad", true);
+    ASSERT_TRUE(plat_controller_attached());
+    EXPECT_EQ(plat_pad_buttons(), 0u) << "plugged in with nothing held";
+    for (int b = 0; b < PLAT_PAD_BUTTONS; ++b) {
+        SCOPED_TRACE(b);
+        plat_test_joystick_button(b, true);
+        EXPECT_EQ(plat_pad_buttons(), plat_pad_bit(static_cast<PlatPadButton>(b)));
+        plat_test_joystick_button(b, false);
+    }
+    plat_test_joystick_button(PLAT_PAD_BUTTONS, true);  // beyond the controller's buttons
+    EXPECT_EQ(plat_pad_buttons(), 0u);
+    plat_test_joystick_button(PLAT_PAD_X, true);
+    plat_test_joystick_detach();
+    EXPECT_FALSE(plat_controller_attached());
+    EXPECT_EQ(plat_pad_buttons(), 0u) << "pulled out with X held";
+    EXPECT_EQ(DI_Init_Joystick(-256, 256, -256, 256), 0) << "the game's joystick device found none";
+}
+
+TEST_F(InputTest, AControllerAttachedBeforeTheInputObjectIsThePadFromItsStartToItsRelease) {
+    plat_test_joystick_attach("Pad", true);
+    EXPECT_FALSE(plat_controller_attached()) << "no input object yet";
+    ASSERT_EQ(DInput_Init(), 1);
+    EXPECT_TRUE(plat_controller_attached());
+    plat_test_joystick_button(PLAT_PAD_START, true);
+    EXPECT_EQ(plat_pad_buttons(), plat_pad_bit(PLAT_PAD_START));
+    DInput_Shutdown();
+    EXPECT_FALSE(plat_controller_attached());
+    EXPECT_EQ(plat_pad_buttons(), 0u);
+}
+
 }  // namespace

@@ -116,4 +116,30 @@ TEST_F(SdlJoystick, AnUnpluggedJoystickFailsItsReadsAndKeepsTheLastSnapshot) {
     EXPECT_EQ(joy_state.lX, 256);
 }
 
+TEST_F(SdlJoystick, AJoystickPluggedBackInIsReadAgainButNoOtherTakesItsPlace) {
+    const int first = attach("Twin Stick", 2, 2, 0, false);
+    const int twin = attach("Twin Stick", 2, 2, 0, false);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(twin, 0);
+    ASSERT_EQ(DI_Init_Joystick(-256, 256, -256, 256), 1);
+    plat_test_sdl_joystick_axis(first, 0, 32767);
+    ASSERT_EQ(DI_Read_Joystick(), 1);
+    ASSERT_EQ(joy_state.lX, 256);
+
+    plat_test_sdl_joystick_detach(first);
+    plat_test_sdl_joystick_axis(twin, 0, 16384);
+    EXPECT_EQ(DI_Read_Joystick(), 0) << "its twin, attached all along, is not taken";
+    const int other = attach("Other Stick", 2, 2, 0, false);
+    ASSERT_GE(other, 0);
+    plat_test_sdl_joystick_axis(other, 0, 16384);
+    EXPECT_EQ(DI_Read_Joystick(), 0) << "nor another kind plugged in";
+    EXPECT_EQ(joy_state.lX, 256);
+
+    const int back = attach("Twin Stick", 2, 2, 0, false);
+    ASSERT_GE(back, 0);
+    plat_test_sdl_joystick_axis(back, 0, -32768);
+    ASSERT_EQ(DI_Read_Joystick(), 1) << "plugged back in";
+    EXPECT_EQ(joy_state.lX, -256) << "in the game's range, as before";
+}
+
 }  // namespace

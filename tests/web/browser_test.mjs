@@ -1,16 +1,17 @@
 // The browser build played in headless Chromium:
 //   node tests/web/browser_test.mjs WEB_BUILD NATIVE_BUILD [SHOTS_DIR]
 // loads the page from a local server, compares its title screen with the native game's
-// (NATIVE_BUILD/tests/title_page), starts a game with 1, steers, pauses, resumes and quits,
-// and checks that the sound started with the first key. Screenshots go to SHOTS_DIR.
+// (NATIVE_BUILD/tests/title_page), starts a game with 1, steers, pauses, resumes, plugs a
+// game controller in and pulls it out, and quits, and checks that the sound started with the
+// first key. Screenshots go to SHOTS_DIR.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 import {decodePng, launch, serve, sleep} from './cdp.mjs';
-import {H, W, attachTestPad, check, differing, expect, finish, inCountdown, inPauseBanner, standsStill,
-  waitForPlay} from './harness.mjs';
+import {H, W, attachTestPad, check, differing, expect, finish, inCountdown, inPauseBanner, plugController,
+  pullController, standsStill, until, waitForPlay} from './harness.mjs';
 
 const [webBuild, nativeBuild, shotsArg] = process.argv.slice(2);
 if (!webBuild || !nativeBuild) {
@@ -214,6 +215,31 @@ try {
     await hold('Space', 500);
     await browser.waitFor('window.zorblets.audioState() === "running" && window.zorblets.stats.audioPeak > 1000',
                           30000, 'the shot to be heard');
+  });
+
+  await check('a game controller plugged in during play pauses and resumes with Start, and pulled out pauses the game', async () => {
+    const still = () => standsStill(browser);
+    // Held a while: the game reads the controller at its frames' keyboard reads.
+    const pressStart = async () => {
+      await browser.evaluate('window.testPad.buttons[9] = {pressed: true, value: 1}');
+      await sleep(300);
+      await browser.evaluate('window.testPad.buttons[9] = {pressed: false, value: 0}');
+    };
+    expect(!await still(), 'the game is not in play');
+    await plugController(browser);
+    await pressStart();
+    await until('Start to pause the game', still, 30000);
+    const withController = await browser.canvasPixels();
+    fs.writeFileSync(path.join(shots, 'paused_controller.png'), await browser.screenshot());
+    await pressStart();
+    await until('Start to resume the game', async () => !await still(), 30000);
+    await pullController(browser);
+    await until('the game to pause', still, 30000);
+    // Paused both times: only the legend at the picture's bottom edge tells them apart.
+    const legendGone = differing(withController, await browser.canvasPixels(), (x, y) => y < 466);
+    expect(legendGone > 0, 'the controller\'s legend stayed after it was pulled out');
+    await browser.press('KeyP');
+    await until('P to resume the game', async () => !await still(), 30000);
   });
 
   await check('Alt+Enter toggles full screen', async () => {

@@ -99,11 +99,27 @@ export async function standsStill(browser) {
   return differing(a, await browser.canvasPixels(), inPauseBanner) === 0;
 }
 
-// A gamepad of the standard layout, attached from the next page on, that the test moves itself
-// through window.testPad.
+// A gamepad attached from the next page on, that the test moves itself through window.testPad
+// (or replaces, or sets to null). Of no standard layout: the game reads it as its joystick, not
+// as a game controller, whose legend would stand over the picture and whose buttons would
+// answer the screens.
 export async function attachTestPad(browser) {
   await browser.send('Page.addScriptToEvaluateOnNewDocument', {source: `
-    window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    window.testPad = {id: 'Test pad', index: 0, connected: true, mapping: '', timestamp: 0,
                       axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
     navigator.getGamepads = () => [window.testPad, null, null, null];`});
+}
+
+// Plugs a game controller (the standard layout) in place of the test pad, or pulls it out, and
+// tells the page as the browser does.
+export async function plugController(browser) {
+  await browser.evaluate(`
+    window.testPad = {id: 'Test controller', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                      axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+    window.dispatchEvent(new Event('gamepadconnected'));`);
+}
+
+export async function pullController(browser) {
+  await browser.evaluate(`window.testPad = null;
+    window.dispatchEvent(new Event('gamepaddisconnected'));`);
 }

@@ -1,6 +1,6 @@
 // The device stand-ins' seams: the test support swaps the input source and the sound device
 // and watches reads and presented pages through these, and the shell's pump tells the input
-// of the keyboard focus. The game never calls them.
+// of the keyboard focus and of the pads. The game never calls them.
 #pragma once
 
 #include <bitset>
@@ -10,6 +10,8 @@
 
 // The window gained (true) or lost the keyboard focus.
 void plat_input_focus(bool focused);
+// A joystick or game controller was plugged in or pulled out: the pad is chosen again.
+void plat_pads_changed();
 // Keys that went down since the last pump: each shows held in the next keyboard read, once,
 // even when it was let go before that read.
 void plat_input_keys_pressed(const std::bitset<256>& keys);
@@ -17,8 +19,6 @@ void plat_input_keys_pressed(const std::bitset<256>& keys);
 // While the options screen is open the game reads no key and no controller button; the ones
 // held as it closes are kept from the game until they are let go.
 void plat_input_options_open(bool open);
-// The buttons held now on the controller, a bit each (plat_pad_bit); 0 with none attached.
-unsigned plat_pad_buttons();
 
 // The game's key code (DIK_) of a key the backend reports: by what the layout prints on it
 // when the backend can tell, for letters and the punctuation the key table names; the digit

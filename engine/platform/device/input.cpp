@@ -1,6 +1,8 @@
 // The platform's input devices: one input object, and devices for the system keyboard, the
 // system mouse and one joystick, read through the input source (the backend's devices, or
-// under test an injected source). Everything here is the same whichever source answers.
+// under test an injected source); and the core's own pad, the game controller whose buttons
+// press the game's actions, chosen again as pads come and go. Everything here is the same
+// whichever source answers.
 #include "engine/platform/input.h"
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/platform/backend/backend.h"
 #include "engine/platform/core/start.h"
@@ -48,6 +52,9 @@ struct DIDevice {
     const PlatInputSource* source = nullptr;  // the joystick's, which opened it
     void* joystick = nullptr;
     std::array<AxisRange, PLAT_JOY_AXES> ranges{};
+    // What the joystick is, to know it again when it is plugged back in.
+    GUID product{};
+    std::string name;
 };
 
 namespace {
@@ -71,9 +78,19 @@ bool pause_pending = false;
 // reads still reaches the game, and the recording keeps it as the read gave it.
 std::bitset<256> pressed_since_read;
 
-// The joystick device the game opened, when it is a game controller: its buttons press the
-// game's keys through the bindings.
-const DIDevice* controller = nullptr;
+// The core's own pad: the first attached game controller, opened apart from the game's
+// joystick device and chosen again whenever pads come or go, so that a controller plugged in
+// at any time presses the game's actions (the bindings) and shows its legend. Looked for
+// while an input object holds the joystick service (whose events tell of the pads).
+struct Pad {
+    const PlatInputSource* source = nullptr;
+    void* joystick = nullptr;
+};
+Pad pad;
+int joystick_services = 0;  // input objects holding the service
+
+// The game's joystick devices, to open again on their joystick when it is plugged back in.
+std::vector<DIDevice*> joystick_devices;
 
 const PlatInputSource* source() { return chosen_source ? chosen_source : backend_input_source(); }
 
@@ -102,11 +119,13 @@ bool joystick_attached(const DIDevice* device) {
     return device->joystick && device->source->joystick_attached(device->joystick);
 }
 
-// The controller's buttons held now, a bit each (PlatPadButton); 0 without a controller.
+bool pad_attached() { return pad.joystick && pad.source->joystick_attached(pad.joystick); }
+
+// The pad's buttons held now, a bit each (PlatPadButton); 0 without a pad.
 unsigned controller_buttons() {
-    if (!controller || !controller->acquired || !joystick_attached(controller)) return 0;
+    if (!pad_attached()) return 0;
     DIJOYSTATE joy;
-    controller->source->read_joystick(controller->joystick, &joy);
+    pad.source->read_joystick(pad.joystick, &joy);
     unsigned held = 0;
     for (int b = 0; b < PLAT_PAD_BUTTONS; ++b)
         if (joy.rgbButtons[b] & 0x80) held |= plat_pad_bit(static_cast<PlatPadButton>(b));
@@ -219,11 +238,112 @@ bool report_joystick(const PlatJoystickInfo& info, void* context) {
     return e->callback(&desc, e->context) != DIENUM_STOP;
 }
 
+// ---------------------------------------------------------------------------------------
+// Pads plugged in and pulled out.
+
+struct JoystickSeen {
+    GUID instance;
+    GUID product;
+    std::string name;
+};
+
+bool note_joystick(const PlatJoystickInfo& info, void* context) {
+    static_cast<std::vector<JoystickSeen>*>(context)->push_back(
+        {info.instance, info.product, info.name ? info.name : ""});
+    return true;
+}
+
+// The joysticks attached now, none while no input object holds the joystick service.
+std::vector<JoystickSeen> attached_joysticks() {
+    std::vector<JoystickSeen> found;
+    if (joystick_services > 0) source()->joysticks_enumerate(note_joystick, &found);
+    return found;
+}
+
+// The instances attached when the pads were last looked at: a joystick not among them was
+// plugged in since.
+std::vector<GUID> joysticks_seen;
+
+void note_joysticks_seen(const std::vector<JoystickSeen>& attached) {
+    joysticks_seen.clear();
+    for (const JoystickSeen& j : attached) joysticks_seen.push_back(j.instance);
+}
+
+bool plugged_in_since(const GUID& instance) {
+    return std::find(joysticks_seen.begin(), joysticks_seen.end(), instance) == joysticks_seen.end();
+}
+
+void close_pad() {
+    if (pad.joystick) pad.source->joystick_close(pad.joystick);
+    pad = Pad{};
+}
+
+// The pad in use stays while it is attached; otherwise the first attached game controller.
+void choose_pad(const std::vector<JoystickSeen>& attached) {
+    const PlatInputSource* input = source();
+    if (pad.source == input && pad_attached()) return;
+    close_pad();
+    if (!input->joystick_is_controller) return;
+    for (const JoystickSeen& j : attached) {
+        void* joystick = input->joystick_open(j.instance);
+        if (!joystick) continue;
+        if (input->joystick_is_controller(joystick)) {
+            pad = {input, joystick};
+            return;
+        }
+        input->joystick_close(joystick);
+    }
+}
+
+// A game's joystick device whose joystick was pulled out reads it again when a joystick of
+// the same product and name is plugged in; one that was attached all along (another of the
+// same kind) is never taken in its place.
+void reopen_joystick(DIDevice* device, const std::vector<JoystickSeen>& attached) {
+    if (device->source != source() || joystick_attached(device)) return;
+    for (const JoystickSeen& j : attached) {
+        if (j.product != device->product || j.name != device->name || !plugged_in_since(j.instance)) continue;
+        void* joystick = device->source->joystick_open(j.instance);
+        if (!joystick) continue;
+        device->source->joystick_close(device->joystick);
+        device->joystick = joystick;
+        return;
+    }
+}
+
+void note_device_joystick(DIDevice* device, const GUID& instance) {
+    for (const JoystickSeen& j : attached_joysticks())
+        if (j.instance == instance) {
+            device->product = j.product;
+            device->name = j.name;
+        }
+    joystick_devices.push_back(device);
+}
+
 }  // namespace
+
+void plat_pads_changed() {
+    const std::vector<JoystickSeen> attached = attached_joysticks();
+    for (DIDevice* device : joystick_devices) reopen_joystick(device, attached);
+    note_joysticks_seen(attached);
+    const bool had_pad = pad.joystick != nullptr;
+    const bool pulled = had_pad && !pad_attached();
+    choose_pad(attached);
+    // The player's pad pulled out in play pauses the game, as a focus lost does.
+    if (pulled && mouse_wanted && !replaying()) pause_pending = true;
+    if (pulled || had_pad != (pad.joystick != nullptr)) plat_screen_changed();  // the legend comes or goes
+}
+
+unsigned plat_pad_buttons() { return controller_buttons(); }
 
 void plat_set_input_source(const PlatInputSource* input) {
     chosen_source = input;
     source()->forget_motion();
+    // The pads are the source's own.
+    if (pad.source != source()) {
+        const std::vector<JoystickSeen> attached = attached_joysticks();
+        note_joysticks_seen(attached);
+        choose_pad(attached);
+    }
 }
 
 const PlatInputSource* plat_input_source() { return source(); }
@@ -239,11 +359,22 @@ LPDIRECTINPUT plat_input_create(HINSTANCE) {
     if (!di) return nullptr;
     di->source = source();
     di->joysticks = di->source->joysticks_start();
+    if (di->joysticks && joystick_services++ == 0) {
+        const std::vector<JoystickSeen> attached = attached_joysticks();
+        note_joysticks_seen(attached);
+        choose_pad(attached);
+    }
     return di;
 }
 
 void plat_input_release(LPDIRECTINPUT di) {
     if (!di) return;
+    if (di->joysticks && --joystick_services == 0) {
+        if (pad.joystick) plat_screen_changed();  // the legend goes
+        close_pad();
+        joysticks_seen.clear();
+        pause_pending = false;  // owed to a game whose input is gone
+    }
     if (di->joysticks) di->source->joysticks_stop();
     delete di;
 }
@@ -274,7 +405,7 @@ LPDIRECTINPUTDEVICE plat_input_create_device(LPDIRECTINPUT di, const GUID& guid)
     }
     device->source = input;
     device->joystick = joystick;
-    if (input->joystick_is_controller && input->joystick_is_controller(joystick)) controller = device;
+    note_device_joystick(device, guid);
     return device;
 }
 
@@ -287,10 +418,8 @@ LPDIRECTINPUTDEVICE2 plat_input_device_query_device2(LPDIRECTINPUTDEVICE device)
 void plat_input_device_release(LPDIRECTINPUTDEVICE device) {
     if (!device || --device->refs > 0) return;
     plat_input_device_unacquire(device);
-    if (device == controller) {
-        controller = nullptr;
-        plat_screen_changed();  // the legend goes
-    }
+    joystick_devices.erase(std::remove(joystick_devices.begin(), joystick_devices.end(), device),
+                           joystick_devices.end());
     if (device->joystick) device->source->joystick_close(device->joystick);
     delete device;
 }
@@ -369,9 +498,7 @@ void plat_input_options_open(bool open) {
     buttons_held_back = controller_buttons();
 }
 
-unsigned plat_pad_buttons() { return controller_buttons(); }
-
-bool plat_controller_attached() { return controller && controller->acquired && joystick_attached(controller); }
+bool plat_controller_attached() { return pad_attached(); }
 
 bool plat_mouse_grabbed() { return grab == Grab::grabbed; }
 

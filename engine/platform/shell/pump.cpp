@@ -109,6 +109,7 @@ void plat_handle_events(const BackendEvents& events) {
     if (events.repaint) plat_screen_changed();
     if (events.focus_lost) plat_input_focus(false);
     if (events.focus_gained) plat_input_focus(true);
+    if (events.pads_changed) plat_pads_changed();
     // The options screen takes its own keys, buttons and taps first.
     if (events.options_pressed) plat_options_toggle();
     plat_options_pad();

@@ -192,14 +192,19 @@ void plat_test_mouse_button(int button, bool down) {
     if (button >= 0 && button < 4) injected.mouse.rgbButtons[button] = down ? 0x80 : 0;
 }
 
+// Each heard by the core at once, as a backend reports a pad plugged in or pulled out.
 void plat_test_joystick_attach(const char* name, bool controller) {
     injected.joystick_attached = true;
     injected.joystick_controller = controller;
     injected.joystick_name = name ? name : "";
     plat_joy_centre(injected.joystick);
+    plat_pads_changed();
 }
 
-void plat_test_joystick_detach() { injected.joystick_attached = false; }
+void plat_test_joystick_detach() {
+    injected.joystick_attached = false;
+    plat_pads_changed();
+}
 
 void plat_test_joystick_axis(int axis, LONG value) {
     if (axis >= 0 && axis < PLAT_JOY_AXES) *plat_joy_axis(injected.joystick, axis) = value;

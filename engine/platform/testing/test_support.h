@@ -67,7 +67,8 @@ void plat_test_sound_rendering(bool on);
 // Injected input. While on, every device read takes the state set here instead of asking
 // the devices: keys by DIK_ code, mouse motion (added up until the next read of the mouse) and
 // buttons, and at most one joystick, present or absent, whose axes are given in the device's
-// range (PLAT_JOY_AXIS_MIN .. PLAT_JOY_AXIS_MAX) and scaled like a real joystick's.
+// range (PLAT_JOY_AXIS_MIN .. PLAT_JOY_AXIS_MAX) and scaled like a real joystick's. Its
+// attaching and detaching reach the core at once, as a backend's word that pads changed.
 
 void plat_test_use_injected_input();  // on, with no key, button, motion or joystick
 void plat_test_use_real_input();
@@ -95,7 +96,9 @@ void plat_test_set_input_tap(PlatInputTap tap);  // null: no tap
 void plat_test_inject_raw(PlatInputDevice device, const void* raw_state);
 
 // The SDL backend's own: SDL's virtual joysticks, to drive the real device path without hardware. Returns an
-// id for the calls below, or -1. A controller gets SDL's standard game-controller mapping.
+// id for the calls below, or -1. A controller gets SDL's standard game-controller mapping. Its
+// plugging in and pulling out are heard by the event pump at once, and its state is the
+// device's at once.
 int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int hats, bool controller);
 void plat_test_sdl_joystick_axis(int id, int axis, int value);
 void plat_test_sdl_joystick_button(int id, int button, bool down);

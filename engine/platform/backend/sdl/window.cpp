@@ -390,6 +390,9 @@ void backend_pump_events(BackendEvents* events) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) events->close = true;
+        if (event.type == SDL_JOYDEVICEADDED || event.type == SDL_JOYDEVICEREMOVED ||
+            event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
+            events->pads_changed = true;
         if (event.type == SDL_KEYDOWN) {
             const SDL_Keysym& k = event.key.keysym;
             events->keys_down.push_back({k.scancode, k.sym, event.key.repeat != 0, mods_of(k.mod)});

@@ -1,5 +1,6 @@
 // The web backend's input: the keys held by place and the mouse from the page's events,
-// and the first gamepad of the browser's gamepad API as the one joystick.
+// and the first gamepad of the browser's gamepad API as the one joystick, a game controller
+// when it has the standard layout.
 #include <algorithm>
 #include <cstring>
 
@@ -40,6 +41,8 @@ bool gamepad_attached(void* handle) {
 
 void update_gamepads() {}
 
+bool gamepad_is_controller(void* handle) { return handle == &gamepad_token && web_gamepad_standard() != 0; }
+
 int read_keyboard(BackendKey* held, int max) {
     std::int32_t usages[64];
     const int n = web_read_keys(usages, std::min(max, 64));
@@ -72,7 +75,7 @@ void forget_motion() {
 
 constexpr PlatInputSource web_source = {
     start_gamepads,  stop_gamepads, enumerate_gamepads, open_gamepad, close_gamepad, gamepad_attached,
-    update_gamepads, read_keyboard, read_mouse,         read_gamepad, forget_motion,
+    update_gamepads, read_keyboard, read_mouse,         read_gamepad, forget_motion, gamepad_is_controller,
 };
 
 }  // namespace

@@ -56,6 +56,14 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The first connected gamepad, or null.
+    firstPad: function() {
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      for (var i = 0; i < pads.length; i++)
+        if (pads[i] && pads[i].connected) return pads[i];
+      return null;
+    },
+
     // The modifiers held with a key, as BACKEND_MOD_* bits.
     mods: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0); },
 
@@ -99,6 +107,13 @@ mergeInto(LibraryManager.library, {
         Web.wakeEarly();
       });
       document.addEventListener('fullscreenchange', function() { Web.events |= 8; });
+      // A gamepad plugged in or pulled out: the program looks at its pads again.
+      var padsChanged = function() {
+        Web.events |= 64;
+        Web.wakeEarly();
+      };
+      window.addEventListener('gamepadconnected', padsChanged);
+      window.addEventListener('gamepaddisconnected', padsChanged);
       // A canvas whose memory the browser took back comes back blank: draw all of it again.
       Web.canvas.addEventListener('contextrestored', function() { Web.events |= 8; });
       Web.canvas.addEventListener('mousedown', function(e) {
@@ -490,14 +505,17 @@ mergeInto(LibraryManager.library, {
   // The first connected gamepad: its name into name (size bytes), or 0 when there is none.
   web_gamepad_name__deps: ['$Web'],
   web_gamepad_name: function(name, size) {
-    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    for (var i = 0; i < pads.length; i++) {
-      if (pads[i] && pads[i].connected) {
-        stringToUTF8(pads[i].id, name, size);
-        return 1;
-      }
-    }
-    return 0;
+    var pad = Web.firstPad();
+    if (!pad) return 0;
+    stringToUTF8(pad.id, name, size);
+    return 1;
+  },
+
+  // Whether the first gamepad has the standard layout: 1 when it does, 0 otherwise or with none.
+  web_gamepad_standard__deps: ['$Web'],
+  web_gamepad_standard: function() {
+    var pad = Web.firstPad();
+    return pad && pad.mapping === 'standard' ? 1 : 0;
   },
 
   // The first gamepad's state as the native build reads a game controller: six axes in
@@ -505,10 +523,7 @@ mergeInto(LibraryManager.library, {
   // the pad's directions as bits (up 1, right 2, down 4, left 8). 0 when no gamepad is there.
   web_read_gamepad__deps: ['$Web'],
   web_read_gamepad: function(axes, buttons, hat) {
-    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    var pad = null;
-    for (var i = 0; i < pads.length && !pad; i++)
-      if (pads[i] && pads[i].connected) pad = pads[i];
+    var pad = Web.firstPad();
     if (!pad) return 0;
     var axis = function(v) { return Math.max(-32768, Math.min(32767, Math.round(v * 32767))); };
     var pressed = function(b) { return b && (b.pressed || b.value > 0.5) ? 1 : 0; };

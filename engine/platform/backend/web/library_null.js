@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
   web_read_mouse: function(out) { HEAP32.fill(0, out >> 2, (out >> 2) + 4); },
   web_capture_mouse: function(on) {},
   web_gamepad_name: function(name, size) { return 0; },
+  web_gamepad_standard: function() { return 0; },
   web_read_gamepad: function(axes, buttons, hat) { return 0; },
   web_audio_open: function(wantedRate) { return 0; },
   web_audio_close: function() {},

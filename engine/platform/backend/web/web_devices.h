@@ -32,9 +32,11 @@ void web_executable_dir(char* out, int size);
 int web_read_keys(std::int32_t* held, int max);
 void web_read_mouse(std::int32_t* motion_and_buttons);
 void web_capture_mouse(int on);
-// The first gamepad: its name (0 when none), and its state as six axes, 32 button bytes and
-// the directions of its pad (up 1, right 2, down 4, left 8).
+// The first gamepad: its name (0 when none), whether it has the standard layout (the
+// browser's standard mapping: 1, else 0), and its state as six axes, 32 button bytes and the
+// directions of its pad (up 1, right 2, down 4, left 8).
 int web_gamepad_name(char* name, int size);
+int web_gamepad_standard();
 int web_read_gamepad(std::int32_t* axes, unsigned char* buttons, std::int32_t* hat);
 
 // The sound output at about wanted_rate; its rate, or 0 when there is none. The output pulls
@@ -52,6 +54,8 @@ constexpr int WEB_EVENT_FOCUS_LOST = 2;
 constexpr int WEB_EVENT_FOCUS_GAINED = 4;
 constexpr int WEB_EVENT_REPAINT = 8;
 constexpr int WEB_EVENT_MUTE_BUTTON = 16;  // the page's mute button
+// A gamepad connected or disconnected.
+constexpr int WEB_EVENT_PADS_CHANGED = 64;
 
 // Folders of the page's file system that the page watches (library_browser.js knows them too).
 constexpr const char* WEB_SETTINGS_DIR = "/settings/";

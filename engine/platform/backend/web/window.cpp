@@ -111,6 +111,7 @@ void backend_pump_events(BackendEvents* events) {
     events->repaint = (happened & WEB_EVENT_REPAINT) != 0;
     if (events->repaint) canvas_kept = false;  // the whole page again at the next present
     events->mute_pressed = (happened & WEB_EVENT_MUTE_BUTTON) != 0;
+    events->pads_changed = (happened & WEB_EVENT_PADS_CHANGED) != 0;
     for (int i = 0; i < count; ++i)
         events->keys_down.push_back(
             {keys[3 * i], BACKEND_NO_LABEL, keys[3 * i + 1] != 0, static_cast<unsigned>(keys[3 * i + 2])});

@@ -1,5 +1,6 @@
 // The SDL backend's test hooks: SDL's own virtual joysticks, to drive the real device path
-// without hardware, and what the core makes of SDL's keys. Part of the test support library.
+// without hardware (plugged in and pulled out as the pump hears it), and what the core makes
+// of SDL's keys. Part of the test support library.
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,6 +26,13 @@ SDL_Joystick* virtual_handle(int id) {
         if (v.id == id) return v.handle;
     return nullptr;
 }
+
+// Hears the events pushed at once, without waiting for the pump's next turn.
+void pump_now() {
+    BackendEvents events;
+    backend_pump_events(&events);
+    plat_handle_events(events);
+}
 }  // namespace
 
 int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int hats, bool controller) {
@@ -44,20 +52,30 @@ int plat_test_sdl_joystick_attach(const char* name, int axes, int buttons, int h
     }
     const int id = SDL_JoystickInstanceID(handle);
     virtual_joysticks.push_back({id, handle});
+    pump_now();
     return id;
 }
 
+// Each state is taken in at once, as a device reports it.
 void plat_test_sdl_joystick_axis(int id, int axis, int value) {
-    if (SDL_Joystick* j = virtual_handle(id))
+    if (SDL_Joystick* j = virtual_handle(id)) {
         SDL_JoystickSetVirtualAxis(j, axis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+        SDL_JoystickUpdate();
+    }
 }
 
 void plat_test_sdl_joystick_button(int id, int button, bool down) {
-    if (SDL_Joystick* j = virtual_handle(id)) SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+    if (SDL_Joystick* j = virtual_handle(id)) {
+        SDL_JoystickSetVirtualButton(j, button, down ? 1 : 0);
+        SDL_JoystickUpdate();
+    }
 }
 
 void plat_test_sdl_joystick_hat(int id, int hat, int sdl_hat_bits) {
-    if (SDL_Joystick* j = virtual_handle(id)) SDL_JoystickSetVirtualHat(j, hat, static_cast<Uint8>(sdl_hat_bits));
+    if (SDL_Joystick* j = virtual_handle(id)) {
+        SDL_JoystickSetVirtualHat(j, hat, static_cast<Uint8>(sdl_hat_bits));
+        SDL_JoystickUpdate();
+    }
 }
 
 void plat_test_sdl_joystick_detach(int id) {
@@ -69,6 +87,7 @@ void plat_test_sdl_joystick_detach(int id) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+    pump_now();
 }
 
 int plat_test_dik_for_scancode(int sdl_scancode) { return plat_dik_for_key(sdl_scancode, BACKEND_NO_LABEL); }
@@ -115,13 +134,6 @@ std::vector<std::uint32_t> plat_test_window_pixels(int* width, int* height) {
     *width = surface->w;
     *height = surface->h;
     return pixels;
-}
-
-// Hears the events pushed at once, without waiting for the pump's next turn.
-static void pump_now() {
-    BackendEvents events;
-    backend_pump_events(&events);
-    plat_handle_events(events);
 }
 
 void plat_test_window_key_tap(const char* sdl_key_name) {
