@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Waits until the screen of $DISPLAY shows the native game's title screen, pixel for pixel
-but for the countdown's dots (they move with the real calendar):
+but for the countdown's dots (they move with the real calendar) and the options key's note
+laid over the bottom right corner (the native picture is the page alone):
     title_check.py NATIVE_BUILD WORK_DIR [SECONDS [PID]]
 The native picture comes from NATIVE_BUILD/tests/title_page; the screen is read with
 ImageMagick's import. Leaves WORK_DIR/screen.png, the last screen read. Exit status 0 when
@@ -13,8 +14,12 @@ import time
 W, H = 640, 480
 
 
+# The bottom right corner: the countdown's dots and the options key's note.
+CORNER_X = 460
+
+
 def in_countdown(x, y):
-    return x >= 570 and y >= 450
+    return x >= CORNER_X and y >= 450
 
 
 def read_ppm(path):
@@ -54,7 +59,7 @@ def matches(screen, sw, title, left, top):
         if y < 450:
             if s != t:
                 return False
-        elif s[:570 * 3] != t[:570 * 3]:
+        elif s[:CORNER_X * 3] != t[:CORNER_X * 3]:
             return False
     return True
 
