@@ -244,16 +244,23 @@ async function phone(name, width, height) {
   });
 }
 
-// Loads the page on a phone of width x height CSS pixels, with the settings given (none: null).
+// Loads the page on a phone of width x height CSS pixels, with the settings given (none: null)
+// in the browser's storage before the page's scripts run.
 async function phonePage(width, height, ratio, settings) {
   await browser.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: ratio, mobile: true});
   await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-  await browser.goto(server.url);
-  await browser.waitFor('window.zorblets && window.zorblets.state', 60000, 'the page');
-  await browser.evaluate(settings === null ? 'localStorage.clear()'
-                                           : `localStorage.setItem('rogue-zorblets.settings', ${JSON.stringify(settings)})`);
-  await browser.goto(server.url);
-  await browser.waitFor('window.zorblets && window.zorblets.state === "running"', 60000, 'the game to start');
+  const {identifier} = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: settings === null ? 'localStorage.clear()'
+                              : `localStorage.setItem('rogue-zorblets.settings', ${JSON.stringify(settings)})`});
+  try {
+    // The page before is marked, so that only the new one is waited for.
+    await browser.evaluate('window.pageBefore = true');
+    await browser.goto(server.url);
+    await browser.waitFor('!window.pageBefore && window.zorblets && window.zorblets.state === "running"', 60000,
+                          'the game to start');
+  } finally {
+    await browser.send('Page.removeScriptToEvaluateOnNewDocument', {identifier});
+  }
   await browser.waitFor('window.zorblets.stats && window.zorblets.stats.presents > 0', 30000, 'a first frame');
   await browser.waitFor('document.body.classList.contains("touch")', 5000, 'the controls');
 }

@@ -48,7 +48,8 @@ mergeInto(LibraryManager.library, {
     // Sound must wait for the player's first key or click: browsers start audio only then.
     // An output resting through silence (napping) is the page's own doing, and stays so.
     wakeAudio: function() {
-      if (Web.audio && Web.audio.state !== 'running' && !Web.napping) Web.audio.resume();
+      // A page left meanwhile closes the output, and the resume is refused: no error of the page's.
+      if (Web.audio && Web.audio.state !== 'running' && !Web.napping) Web.audio.resume().catch(function() {});
     },
 
     toggleFullScreen: function() {
