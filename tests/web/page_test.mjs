@@ -262,9 +262,19 @@ try {
     await check('the options button opens the game\'s options, where a click on the volume\'s left lowers it', async () => {
       await start();
       await browser.evaluate('localStorage.clear()');
-      const before = await browser.canvasPixels();
+      // The title once it has faded in and stands still but for its countdown.
+      let before = await browser.canvasPixels();
+      await until('the title screen', async () => {
+        await sleep(300);
+        const now = await browser.canvasPixels();
+        const settled = differing(before, now, inCountdown) === 0;
+        before = now;
+        return settled;
+      });
       await click(await centre('#options'));
-      await until('the options screen', async () => differing(before, await browser.canvasPixels(), inCountdown) > 1000);
+      // Well before the title's demo starts on its own.
+      await until('the options screen', async () => differing(before, await browser.canvasPixels(), inCountdown) > 1000,
+                  8000);
       await click(await onPicture(200, 69));
       await browser.waitFor(`/(^|\\n)volume 90\\n/.test(localStorage.getItem('rogue-zorblets.settings') || '')`,
                             10000, 'volume 90 kept by the page');
