@@ -3,8 +3,8 @@
 // every way the game cannot start or ends shows its reason on the page (a table of cases);
 // the volume keys, mute (key and button) and their memory between visits; F12's screenshot
 // as a download; keys tapped with no time between press and release still reach the game; the
-// options button and clicks on the picture handed to the game; the legend following the keys
-// bound in the settings.
+// options button and clicks on the picture handed to the game, and the options screen they
+// drive; the legend following the keys bound in the settings and on that screen.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -251,37 +251,46 @@ try {
     await browser.evaluate('localStorage.clear()');
   });
 
-  // The options screen is the game's: once its help names F10, its first row, the volume, is
-  // at y = 60..77, and a click on the row's left half lowers the volume by 10.
-  const help = await (async () => {
-    await browser.goto(server.url + 'index.html?--help');
-    await browser.waitFor('window.zorblets && /failed|ended/.test(window.zorblets.state)', 30000, 'the help');
-    return browser.evaluate('window.zorblets.message || ""');
-  })();
-  if (/\bF10\b/.test(help)) {
-    await check('the options button opens the game\'s options, where a click on the volume\'s left lowers it', async () => {
-      await start();
-      await browser.evaluate('localStorage.clear()');
-      // The title once it has faded in and stands still but for its countdown.
-      let before = await browser.canvasPixels();
-      await until('the title screen', async () => {
-        await sleep(300);
-        const now = await browser.canvasPixels();
-        const settled = differing(before, now, inCountdown) === 0;
-        before = now;
-        return settled;
-      });
-      await click(await centre('#options'));
-      // Well before the title's demo starts on its own.
-      await until('the options screen', async () => differing(before, await browser.canvasPixels(), inCountdown) > 1000,
-                  8000);
-      await click(await onPicture(200, 69));
-      await browser.waitFor(`/(^|\\n)volume 90\\n/.test(localStorage.getItem('rogue-zorblets.settings') || '')`,
-                            10000, 'volume 90 kept by the page');
+  // The options screen is the game's: over the title once it stands still (but for its
+  // countdown), opened by the page's button. Its rows are 18 pixels high from y = 60: the volume
+  // first (a click on its left half lowers it by 10), the actions' keys from the fifth (the key
+  // column from x = 200).
+  const openOptions = async () => {
+    await start();
+    await browser.evaluate('localStorage.clear()');
+    let before = await browser.canvasPixels();
+    await until('the title screen', async () => {
+      await sleep(300);
+      const now = await browser.canvasPixels();
+      const settled = differing(before, now, inCountdown) === 0;
+      before = now;
+      return settled;
     });
-  } else {
-    console.log('skip the options screen\'s volume row: the game\'s help names no F10');
-  }
+    await click(await centre('#options'));
+    // Well before the title's demo starts on its own.
+    await until('the options screen', async () => differing(before, await browser.canvasPixels(), inCountdown) > 1000,
+                8000);
+  };
+  const stored = (line) => browser.waitFor(
+      `localStorage.getItem('rogue-zorblets.settings') !== null &&
+       localStorage.getItem('rogue-zorblets.settings').split('\\n').includes(${JSON.stringify(line)})`,
+      10000, `"${line}" kept by the page`);
+
+  await check('the options button opens the game\'s options, where a click on the volume\'s left lowers it', async () => {
+    await openOptions();
+    await click(await onPicture(200, 69));
+    await stored('volume 90');
+  });
+
+  await check('a key bound on the options screen shows in the legend at once', async () => {
+    await openOptions();
+    await click(await onPicture(250, 60 + 4 * 18 + 9));  // left's key
+    await browser.press('KeyA');
+    await stored('key_left A');
+    await browser.waitFor('document.querySelector(\'kbd[data-action="left"]\').textContent === "A"', 10000,
+                          'the legend to show A for left');
+    await browser.evaluate('localStorage.clear()');
+  });
 
   await check('no uncaught error in the page', async () => {
     expect(browser.problems.length === 0, browser.problems.join('; '));

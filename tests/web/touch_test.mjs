@@ -4,7 +4,8 @@
 // control fit, the options button hands the game its press, a tap on "1" starts a game, two
 // fingers steer and fire at once, the pause button pauses and resumes, and the game-over
 // screen's choices answer. At 390 x 844 and 844 x 390: taps on the picture reach the game as
-// the page's pixels under them; the controls press the keys bound in the settings. Then: the
+// the page's pixels under them, and drive its options screen; the controls press the keys bound
+// in the settings. Then: the
 // picture's scale at several window sizes and pixel ratios (uniform pixels at 1.5), the
 // manifest and its icons, and the page starting and playing again with the server stopped
 // after a first visit.
@@ -292,6 +293,31 @@ async function taps(name, width, height, ratio) {
     const taken = await browser.evaluate('JSON.stringify(window.zorblets.stats.points)');
     expect(taken === JSON.stringify(places), `the game took ${taken}`);
     fs.writeFileSync(path.join(shots, `${name}_${width}x${height}.png`), await browser.screenshot());
+  });
+  await check(prefix + 'the options button opens the game\'s options, where a tap on the volume\'s left lowers it',
+              async () => {
+    // Its first row, the volume, is at y = 60..77; the row's left half lowers it by 10.
+    let before = await browser.canvasPixels();
+    await until('the title screen', async () => {
+      await sleep(300);
+      const now = await browser.canvasPixels();
+      const settled = lit(now) > 10000 && differing(before, now, inCountdown) === 0;
+      before = now;
+      return settled;
+    });
+    await fingerDown(9, await spot('#side [data-page="options"]'));
+    await fingerUp(9);
+    await until('the options screen', async () => differing(before, await browser.canvasPixels(), inCountdown) > 1000,
+                8000);
+    const box = await browser.evaluate(`(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return {x: r.x, y: r.y, w: r.width, h: r.height};
+    })()`);
+    await fingerDown(7, {x: box.x + 200.5 * box.w / W, y: box.y + 69.5 * box.h / H});
+    await fingerUp(7);
+    await browser.waitFor(`/(^|\\n)volume 90\\n/.test(localStorage.getItem('rogue-zorblets.settings') || '')`,
+                          10000, 'volume 90 kept by the page');
+    fs.writeFileSync(path.join(shots, `${name}_${width}x${height}_options.png`), await browser.screenshot());
   });
 }
 
