@@ -1,7 +1,7 @@
 // The page around the game: the loading indicator, the picture on whole device pixels with the
-// legend or the touch controls around it, the full-screen and mute buttons, the offline copy,
-// and plain words for every way the game cannot start or ends: what the native game prints,
-// shown on the page.
+// legend or the touch controls around it, the full-screen, mute and options buttons, the keys
+// shown as the player has bound them, the offline copy, and plain words for every way the game
+// cannot start or ends: what the native game prints, shown on the page.
 (function () {
   var canvas = document.getElementById('screen');
   var overlay = document.getElementById('overlay');
@@ -45,6 +45,15 @@
     else if (stage.requestFullscreen) stage.requestFullscreen();
     canvas.focus();
   });
+
+  document.getElementById('options').addEventListener('click', function () {
+    if (window.zorblets.pressOptions) window.zorblets.pressOptions();
+    canvas.focus();
+  });
+
+  markLegend();
+  window.addEventListener('zorblets-bindings', function (e) { showBindings(e.detail); });
+  if (window.zorblets.bindings) showBindings(window.zorblets.bindings);
 
   var mute = document.getElementById('mute');
   if (mute) {
@@ -168,6 +177,61 @@
     fail('The game\'s program (zorblets.js) could not be loaded from the server.');
   };
   document.body.appendChild(script);
+
+  // ---- The keys shown as the player has bound them: the legend's and the touch buttons'.
+
+  // Marks each key of the legend's first line, the game's actions, with the action it shows,
+  // by the key the page is written with (the game's own).
+  function markLegend() {
+    var legendActions = {'1': 'trainee', '2': 'regular', '3': 'pro', 'Esc': 'quit', 'Z': 'left', 'X': 'right',
+                         'K': 'up', 'M': 'down', 'Space': 'fire', 'P': 'pause', 'C': 'continue'};
+    var line = document.querySelector('#info .controls');
+    for (var node = line.firstChild; node && node.nodeName !== 'BR'; node = node.nextSibling) {
+      var action = node.nodeName === 'KBD' && legendActions[node.textContent];
+      if (action && !line.querySelector('kbd[data-action="' + action + '"]')) node.dataset.action = action;
+    }
+  }
+
+  // A key's words, from its KeyboardEvent.code.
+  function keyLabel(code) {
+    var keyWords = {Escape: 'Esc', ArrowLeft: '\u2190', ArrowUp: '\u2191', ArrowRight: '\u2192', ArrowDown: '\u2193',
+                    Minus: '-', Equal: '=', BracketLeft: '[', BracketRight: ']', Semicolon: ';', Quote: '\'',
+                    Backquote: '`', Backslash: '\\', IntlBackslash: '\\', Comma: ',', Period: '.', Slash: '/',
+                    PageUp: 'Page Up', PageDown: 'Page Down', CapsLock: 'Caps Lock', ContextMenu: 'Menu'};
+    var keypadWords = {Add: '+', Subtract: '-', Multiply: '*', Divide: '/', Decimal: '.', Equal: '=', Comma: ','};
+    if (keyWords[code]) return keyWords[code];
+    var m = /^(?:Key|Digit)(.)$/.exec(code);
+    if (m) return m[1];
+    if ((m = /^Numpad(.+)$/.exec(code))) return 'Keypad ' + (keypadWords[m[1]] || m[1]);
+    if ((m = /^(Shift|Control|Alt|Meta)(Left|Right)$/.exec(code))) return m[2] + ' ' + m[1].replace('Control', 'Ctrl');
+    return code;
+  }
+
+  // bindings: {action: [KeyboardEvent.code, ...]}, the first the one to press. An action not
+  // named keeps what is shown; one without a key shows none.
+  function showBindings(bindings) {
+    var line = document.querySelector('#info .controls');
+    line.querySelectorAll('[data-more]').forEach(function (e) { e.remove(); });
+    line.querySelectorAll('kbd[data-action]').forEach(function (kbd) {
+      var codes = bindings[kbd.dataset.action];
+      if (!codes) return;
+      kbd.hidden = codes.length === 0;
+      if (codes.length) kbd.textContent = keyLabel(codes[0]);
+      // The action's other keys after its first.
+      for (var i = codes.length - 1; i >= 1; i--) {
+        var more = document.createElement('span');
+        more.dataset.more = kbd.dataset.action;
+        more.append(' ', document.createElement('kbd'));
+        more.lastChild.textContent = keyLabel(codes[i]);
+        kbd.after(more);
+      }
+    });
+    touchPanel.querySelectorAll('button[data-action] b').forEach(function (b) {
+      var codes = bindings[b.parentNode.dataset.action];
+      if (codes) b.textContent = codes.length ? keyLabel(codes[0]) : '\u2013';
+    });
+    layout();  // the legend's size may have changed
+  }
 
   // ---- Layout: the picture on whole device pixels, the legend or the touch controls around it.
 

@@ -109,6 +109,16 @@ TEST_F(Bindings, TheSettingsWrittenBackReadTheSame) {
     EXPECT_EQ(plat_bindings_format(), written);
 }
 
+TEST_F(Bindings, ThePageIsToldEachActionsKeysByTheBrowsersCodesFirstTheOneToPress) {
+    EXPECT_EQ(plat_bindings_page_text(), "left KeyZ\nfire Space\npause KeyP\n");
+    settings("key_left Left\nkey_left Keypad 4\nbutton_fire b\nkey_pause F2\n");
+    EXPECT_EQ(plat_bindings_page_text(), "left ArrowLeft Numpad4\nfire Space\npause F2\n");
+    // A key added while playing; "#" is the key the ISO keyboard has beside Return, which the
+    // browser names as the backslash.
+    EXPECT_TRUE(plat_bindings_setting("key_left", "#"));
+    EXPECT_EQ(plat_bindings_page_text(), "left ArrowLeft Numpad4 Backslash\nfire Space\npause F2\n");
+}
+
 TEST_F(Bindings, HostileLinesChangeNothing) {
     const struct {
         std::string line;

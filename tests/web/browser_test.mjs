@@ -10,8 +10,8 @@ import os from 'node:os';
 import path from 'node:path';
 
 import {decodePng, launch, serve, sleep} from './cdp.mjs';
-import {H, W, attachTestPad, check, differing, expect, finish, inCountdown, inPauseBanner, plugController,
-  pullController, standsStill, until, waitForPlay} from './harness.mjs';
+import {H, W, attachTestPad, check, differing, expect, finish, inCountdown, inOptionsNote, inPauseBanner,
+  plugController, pullController, standsStill, until, waitForPlay} from './harness.mjs';
 
 const [webBuild, nativeBuild, shotsArg] = process.argv.slice(2);
 if (!webBuild || !nativeBuild) {
@@ -86,7 +86,7 @@ try {
     let wrong;
     for (let look = 0; look < 20 && wrong !== 0; look++) {
       await sleep(500);
-      wrong = differing(await browser.canvasPixels(), native, inCountdown, 3);
+      wrong = differing(await browser.canvasPixels(), native, (x, y) => inCountdown(x, y) || inOptionsNote(x, y), 3);
     }
     fs.writeFileSync(path.join(shots, 'title.png'), await browser.screenshot());
     expect(wrong === 0, `${wrong} pixels differ from the native title screen`);

@@ -185,6 +185,7 @@ const KEYS = {
   Digit1: {key: '1', vk: 49},
   Digit2: {key: '2', vk: 50},
   Digit3: {key: '3', vk: 51},
+  KeyA: {key: 'a', vk: 65},
   KeyZ: {key: 'z', vk: 90},
   KeyX: {key: 'x', vk: 88},
   KeyP: {key: 'p', vk: 80},

@@ -6,6 +6,9 @@ import {sleep} from './cdp.mjs';
 export const W = 640, H = 480;
 // The countdown's dots at the bottom right of the title screen move with the real calendar.
 export const inCountdown = (x, y) => x >= 570 && y >= 450;
+// The note that names the options key (F10 OPTIONS) is laid over the shown picture at the bottom
+// right, beside the countdown, not drawn into the game's page.
+export const inOptionsNote = (x, y) => x >= 470 && y >= 450;
 // The paused screen's banner flickers in a new colour every frame.
 export const inPauseBanner = (x, y) => y >= 190 && y < 225;
 

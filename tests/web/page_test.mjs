@@ -2,13 +2,15 @@
 //   node tests/web/page_test.mjs WEB_BUILD
 // every way the game cannot start or ends shows its reason on the page (a table of cases);
 // the volume keys, mute (key and button) and their memory between visits; F12's screenshot
-// as a download; keys tapped with no time between press and release still reach the game.
+// as a download; keys tapped with no time between press and release still reach the game; the
+// options button and clicks on the picture handed to the game, and the options screen they
+// drive; the legend following the keys bound in the settings and on that screen.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 import {decodePng, launch, serve, sleep} from './cdp.mjs';
-import {H, W, check, expect, finish, standsStill, until, waitForPlay} from './harness.mjs';
+import {H, W, check, differing, expect, finish, framesPass, inCountdown, standsStill, until, waitForPlay} from './harness.mjs';
 
 const [webBuild] = process.argv.slice(2);
 if (!webBuild) {
@@ -147,6 +149,147 @@ try {
       if (tap % 2) expect(await stands(15000), `tap ${tap} left the game running`);
       else expect(await runs(15000), `tap ${tap} left the game paused`);
     }
+  });
+
+  // ---- The options button, clicks on the picture, the legend.
+
+  const centre = (selector) => browser.evaluate(`(() => {
+    const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+    return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+  })()`);
+  // The middle of the page's pixel (x, y) where the canvas shows it.
+  const onPicture = (x, y) => browser.evaluate(`(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return {x: r.left + (${x} + 0.5) * r.width / ${W}, y: r.top + (${y} + 0.5) * r.height / ${H}};
+  })()`);
+  const click = async (at, button = 'left') => {
+    for (const type of ['mousePressed', 'mouseReleased'])
+      await browser.send('Input.dispatchMouseEvent', {type, x: at.x, y: at.y, button, clickCount: 1});
+  };
+  // The points the program took, since the log was emptied.
+  const pointsTaken = async (n) => {
+    await browser.waitFor(`window.zorblets.stats.points.length >= ${n}`, 10000, `${n} points taken by the game`);
+    return browser.evaluate('JSON.stringify(window.zorblets.stats.points)');
+  };
+  const forgetPoints = () => browser.evaluate('window.zorblets.stats.points.length = 0');
+
+  await check('the options button hands the game a press each click, and leaves the keys to the picture', async () => {
+    await start();
+    for (let n = 1; n <= 2; n++) {
+      await click(await centre('#options'));
+      await browser.waitFor(`window.zorblets.stats.options === ${n}`, 10000, `press ${n} alone handed to the game`);
+    }
+    await framesPass(browser, 10);
+    expect(await browser.evaluate('window.zorblets.stats.options') === 2, 'more presses than clicks');
+    expect(await browser.evaluate('document.activeElement === document.getElementById("screen")'),
+           'the picture lost the keyboard');
+  });
+
+  await check('clicks on the picture reach the game as the page\'s pixels under them, in order', async () => {
+    const places = [[200, 69], [0, 0], [639, 479], [480, 69], [321, 241]];
+    await forgetPoints();
+    // Not points: the secondary button, and a press beside the picture.
+    await click(await onPicture(100, 100), 'right');
+    const beside = await onPicture(639, 240);
+    await click({x: beside.x + 4, y: beside.y});
+    for (const [x, y] of places) await click(await onPicture(x, y));
+    const taken = await pointsTaken(places.length);
+    expect(taken === JSON.stringify(places), `the game took ${taken}`);
+  });
+
+  await check('a picture shown whole in a box of another shape: a click on its bars is no point', async () => {
+    // 900 x 300 with the picture in its middle: 400 x 300 from x = 250.
+    await browser.evaluate(`Object.assign(document.getElementById('screen').style,
+                                          {width: '900px', height: '300px', objectFit: 'contain'})`);
+    try {
+      const box = await browser.evaluate(`(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return {x: r.x, y: r.y};
+      })()`);
+      await forgetPoints();
+      await click({x: box.x + 100, y: box.y + 150});
+      await click({x: box.x + 880, y: box.y + 150});
+      await click({x: box.x + 250 + 200.5 * 400 / W, y: box.y + 69.5 * 300 / H});
+      const taken = await pointsTaken(1);
+      expect(taken === '[[200,69]]', `the game took ${taken}`);
+    } finally {
+      await browser.evaluate(`document.getElementById('screen').style.objectFit = ''; window.zorblets.layout()`);
+    }
+  });
+
+  // The legend's keys, each as "action=key" (an action's other keys after a +), and its words.
+  const legend = () => browser.evaluate(`(() => {
+    const line = document.querySelector('#info .controls');
+    const keys = [...line.querySelectorAll('kbd[data-action]')].map((k) => k.dataset.action + '=' + k.textContent +
+      [...line.querySelectorAll('[data-more="' + k.dataset.action + '"] kbd')].map((m) => '+' + m.textContent).join(''));
+    return JSON.stringify({keys: keys.sort(), text: line.textContent.replace(/\\s+/g, ' ')});
+  })()`).then(JSON.parse);
+  const bindingsShown = 'window.zorblets.bindings && Object.keys(window.zorblets.bindings).length === 11';
+  const defaults = ['continue=C', 'down=M', 'fire=Space', 'left=Z', 'pause=P', 'pro=3', 'quit=Esc', 'regular=2',
+                    'right=X', 'trainee=1', 'up=K'];
+
+  await check('with the game\'s own keys the legend reads as the page is written, each key marked with its action',
+              async () => {
+    await browser.waitFor(bindingsShown, 10000, 'the bindings');
+    const written = await browser.evaluate(`fetch('index.html').then((r) => r.text()).then((t) =>
+      new DOMParser().parseFromString(t, 'text/html').querySelector('#info .controls').textContent.replace(/\\s+/g, ' '))`);
+    const shown = await legend();
+    expect(shown.text === written, `the legend reads "${shown.text}", not "${written}"`);
+    expect(JSON.stringify(shown.keys) === JSON.stringify(defaults), `the keys marked: ${shown.keys}`);
+  });
+
+  await check('keys bound in the settings show in the legend, an action\'s other keys after its first', async () => {
+    await browser.evaluate(`localStorage.setItem('rogue-zorblets.settings',
+                                                 'key_left Left\\nkey_trainee F2\\nkey_fire Space\\nkey_fire Keypad 0\\n')`);
+    await start();
+    await browser.waitFor(bindingsShown, 10000, 'the bindings');
+    const shown = await legend();
+    const expected = defaults.map((k) => ({'left=Z': 'left=\u2190', 'trainee=1': 'trainee=F2',
+                                           'fire=Space': 'fire=Space+Keypad 0'})[k] || k);
+    expect(JSON.stringify(shown.keys) === JSON.stringify(expected), `the keys shown: ${shown.keys}`);
+    expect(/F2 2 3 start .* \u2190 left .* Space Keypad 0 fire/.test(shown.text), `the legend reads "${shown.text}"`);
+    await browser.evaluate('localStorage.clear()');
+  });
+
+  // The options screen is the game's: over the title once it stands still (but for its
+  // countdown), opened by the page's button. Its rows are 18 pixels high from y = 60: the volume
+  // first (a click on its left half lowers it by 10), the actions' keys from the fifth (the key
+  // column from x = 200).
+  const openOptions = async () => {
+    await start();
+    await browser.evaluate('localStorage.clear()');
+    let before = await browser.canvasPixels();
+    await until('the title screen', async () => {
+      await sleep(300);
+      const now = await browser.canvasPixels();
+      const settled = differing(before, now, inCountdown) === 0;
+      before = now;
+      return settled;
+    });
+    await click(await centre('#options'));
+    // Well before the title's demo starts on its own.
+    await until('the options screen', async () => differing(before, await browser.canvasPixels(), inCountdown) > 1000,
+                8000);
+  };
+  const stored = (line) => browser.waitFor(
+      `localStorage.getItem('rogue-zorblets.settings') !== null &&
+       localStorage.getItem('rogue-zorblets.settings').split('\\n').includes(${JSON.stringify(line)})`,
+      10000, `"${line}" kept by the page`);
+
+  await check('the options button opens the game\'s options, where a click on the volume\'s left lowers it', async () => {
+    await openOptions();
+    await click(await onPicture(200, 69));
+    await stored('volume 90');
+  });
+
+  await check('a key bound on the options screen shows in the legend at once', async () => {
+    await openOptions();
+    await click(await onPicture(250, 60 + 4 * 18 + 9));  // left's key
+    await browser.press('KeyA');
+    await stored('key_left A');
+    await browser.waitFor('document.querySelector(\'kbd[data-action="left"]\').textContent === "A"', 10000,
+                          'the legend to show A for left');
+    await browser.evaluate('localStorage.clear()');
   });
 
   await check('no uncaught error in the page', async () => {

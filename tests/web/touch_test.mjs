@@ -1,10 +1,14 @@
 // The deployed page on a phone and on screens of every pixel ratio, in headless Chromium:
 //   node tests/web/touch_test.mjs SITE_DIR [SHOTS_DIR]
 // With touch emulation at 360 x 740 (portrait) and 740 x 360 (landscape): the picture and every
-// control fit, a tap on "1" starts a game, two fingers steer and fire at once, the pause button
-// pauses and resumes, and the game-over screen's choices answer. Then: the picture's scale at
-// several window sizes and pixel ratios (uniform pixels at 1.5), the manifest and its icons,
-// and the page starting and playing again with the server stopped after a first visit.
+// control fit, the options button hands the game its press, a tap on "1" starts a game, two
+// fingers steer and fire at once, the pause button pauses and resumes, and the game-over
+// screen's choices answer. At 390 x 844 and 844 x 390: taps on the picture reach the game as
+// the page's pixels under them, and drive its options screen; the controls press the keys bound
+// in the settings. Then: the
+// picture's scale at several window sizes and pixel ratios (uniform pixels at 1.5), the
+// manifest and its icons, and the page starting and playing again with the server stopped
+// after a first visit.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -171,6 +175,17 @@ async function phone(name, width, height) {
     expect(!g.scrolls, 'the page scrolls');
   });
 
+  await check(prefix + 'the options button hands the game a press each tap', async () => {
+    // Twice: the game's options screen, should it open, closes again.
+    for (let n = 1; n <= 2; n++) {
+      await fingerDown(9, await spot('#side [data-page="options"]'));
+      await fingerUp(9);
+      await browser.waitFor(`window.zorblets.stats.options === ${n}`, 10000, `tap ${n} alone handed to the game`);
+    }
+    await framesPass(browser, 10);
+    expect(await browser.evaluate('window.zorblets.stats.options') === 2, 'more presses than taps');
+  });
+
   // The title screen once it has faded in and stands still.
   let title = await browser.canvasPixels();
   await until('the title screen', async () => {
@@ -181,7 +196,7 @@ async function phone(name, width, height) {
     return settled;
   });
   await check(prefix + 'a tap on "1" starts a game', async () => {
-    await tapUntil('#choices [data-key="Digit1"]', 'the title to go', async () => {
+    await tapUntil('#choices [data-action="trainee"]', 'the title to go', async () => {
       return differing(title, await browser.canvasPixels()) > 1000;
     }, 10000);
     await waitForPlay(browser, title);
@@ -195,7 +210,7 @@ async function phone(name, width, height) {
   });
 
   await check(prefix + 'the pause button pauses and resumes', async () => {
-    await tapUntil('#side [data-key="KeyP"]', 'the pause', () => standsStill(browser), 10000);
+    await tapUntil('#side [data-action="pause"]', 'the pause', () => standsStill(browser), 10000);
     const paused = await browser.canvasPixels();
     await fingerDown(1, await padRight());
     await framesPass(browser, 25);  // steering does nothing while paused
@@ -203,7 +218,7 @@ async function phone(name, width, height) {
     await fingerUp(1);
     expect(still === 0, 'the game went on while paused');
     fs.writeFileSync(path.join(shots, `${name}_paused.png`), await browser.screenshot());
-    await tapUntil('#side [data-key="KeyP"]', 'the game to resume', async () => !(await standsStill(browser)), 10000);
+    await tapUntil('#side [data-action="pause"]', 'the game to resume', async () => !(await standsStill(browser)), 10000);
   });
 
   await check(prefix + 'the game-over screen\'s choices answer the buttons', async () => {
@@ -212,7 +227,7 @@ async function phone(name, width, height) {
     // Esc: back to the title screen. A finger's short tap: Esc still held on the title would
     // end the program. Tapped again should the game not have seen it.
     const over = await browser.canvasPixels();
-    const esc = await spot('#choices [data-key="Escape"]');
+    const esc = await spot('#choices [data-action="quit"]');
     await until('an answer to Esc', async () => {
       await fingerDown(9, esc);
       await sleep(80);
@@ -228,6 +243,107 @@ async function phone(name, width, height) {
       throw new Error(`${e.message} (${wrong} pixels differ from it)`);
     });
   });
+}
+
+// Loads the page on a phone of width x height CSS pixels, with the settings given (none: null)
+// in the browser's storage before the page's scripts run.
+async function phonePage(width, height, ratio, settings) {
+  await browser.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: ratio, mobile: true});
+  await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  const {identifier} = await browser.send('Page.addScriptToEvaluateOnNewDocument', {
+    source: settings === null ? 'localStorage.clear()'
+                              : `localStorage.setItem('rogue-zorblets.settings', ${JSON.stringify(settings)})`});
+  try {
+    // The page before is marked, so that only the new one is waited for.
+    await browser.evaluate('window.pageBefore = true');
+    await browser.goto(server.url);
+    await browser.waitFor('!window.pageBefore && window.zorblets && window.zorblets.state === "running"', 60000,
+                          'the game to start');
+  } finally {
+    await browser.send('Page.removeScriptToEvaluateOnNewDocument', {identifier});
+  }
+  await browser.waitFor('window.zorblets.stats && window.zorblets.stats.presents > 0', 30000, 'a first frame');
+  await browser.waitFor('document.body.classList.contains("touch")', 5000, 'the controls');
+}
+
+// Taps on the picture, with the picture smaller than the window (on whole device pixels): each
+// reaches the game as the page's pixel under it, in order; a tap beside the picture or on a
+// control is none.
+async function taps(name, width, height, ratio) {
+  const prefix = `${name} ${width}x${height} at ${ratio}: `;
+  await phonePage(width, height, ratio, null);
+  await check(prefix + 'taps on the picture reach the game as the page\'s pixels under them', async () => {
+    const box = await browser.evaluate(`(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return {x: r.x, y: r.y, w: r.width, h: r.height};
+    })()`);
+    expect(box.x > 0 && box.w < width && Math.abs(box.w * 3 - box.h * 4) < 0.1, `the picture at ${JSON.stringify(box)}`);
+    const at = (x, y) => ({x: box.x + (x + 0.5) * box.w / W, y: box.y + (y + 0.5) * box.h / H});
+    const places = [[200, 69], [0, 0], [639, 479], [480, 69], [321, 241]];
+    await browser.evaluate('window.zorblets.stats.points.length = 0');
+    for (const elsewhere of [{x: box.x - 3, y: box.y + box.h / 2}, await spot('#pad')]) {
+      await fingerDown(7, elsewhere);
+      await fingerUp(7);
+    }
+    for (const [x, y] of places) {
+      await fingerDown(7, at(x, y));
+      await fingerUp(7);
+    }
+    await browser.waitFor(`window.zorblets.stats.points.length >= ${places.length}`, 10000, 'the taps taken');
+    const taken = await browser.evaluate('JSON.stringify(window.zorblets.stats.points)');
+    expect(taken === JSON.stringify(places), `the game took ${taken}`);
+    fs.writeFileSync(path.join(shots, `${name}_${width}x${height}.png`), await browser.screenshot());
+  });
+  await check(prefix + 'the options button opens the game\'s options, where a tap on the volume\'s left lowers it',
+              async () => {
+    // Its first row, the volume, is at y = 60..77; the row's left half lowers it by 10.
+    let before = await browser.canvasPixels();
+    await until('the title screen', async () => {
+      await sleep(300);
+      const now = await browser.canvasPixels();
+      const settled = lit(now) > 10000 && differing(before, now, inCountdown) === 0;
+      before = now;
+      return settled;
+    });
+    await fingerDown(9, await spot('#side [data-page="options"]'));
+    await fingerUp(9);
+    await until('the options screen', async () => differing(before, await browser.canvasPixels(), inCountdown) > 1000,
+                8000);
+    const box = await browser.evaluate(`(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return {x: r.x, y: r.y, w: r.width, h: r.height};
+    })()`);
+    await fingerDown(7, {x: box.x + 200.5 * box.w / W, y: box.y + 69.5 * box.h / H});
+    await fingerUp(7);
+    await browser.waitFor(`/(^|\\n)volume 90\\n/.test(localStorage.getItem('rogue-zorblets.settings') || '')`,
+                          10000, 'volume 90 kept by the page');
+    fs.writeFileSync(path.join(shots, `${name}_${width}x${height}_options.png`), await browser.screenshot());
+  });
+}
+
+// The controls press the keys the settings bind to their actions: the pad's left the arrow,
+// the Trainee button F2 (which starts a game), and their labels say so.
+async function boundKeys() {
+  await phonePage(390, 844, 3, 'key_left Left\nkey_trainee F2\n');
+  await browser.evaluate(`window.keysSeen = [];
+    window.addEventListener('keydown', (e) => window.keysSeen.push(e.code), true);`);
+  const seen = () => browser.evaluate('window.keysSeen.join(" ")');
+  await check('keys bound in the settings: the pad\'s left presses the left arrow', async () => {
+    await fingerDown(1, await padLeft());
+    await fingerUp(1);
+    expect(await seen() === 'ArrowLeft', `the pad pressed ${await seen()}`);
+  });
+  await check('keys bound in the settings: Trainee presses F2, says so, and starts a game', async () => {
+    const label = await browser.evaluate('document.querySelector(\'#choices [data-action="trainee"] b\').textContent');
+    expect(label === 'F2', `the button says ${label}`);
+    const title = await browser.canvasPixels();
+    await tapUntil('#choices [data-action="trainee"]', 'the title to go', async () => {
+      return differing(title, await browser.canvasPixels(), inCountdown) > 1000;
+    }, 10000);
+    expect(/^ArrowLeft( F2)+$/.test(await seen()), `the controls pressed ${await seen()}`);
+    await waitForPlay(browser, title);
+  });
+  await browser.evaluate('localStorage.clear()');
 }
 
 // The picture's scale without touch: the largest whole number of device pixels a game pixel
@@ -339,7 +455,7 @@ async function offline() {
     await browser.waitFor('window.zorblets.stats && window.zorblets.stats.presents > 0', 30000, 'a first frame');
     await browser.waitFor('document.body.classList.contains("touch")', 5000, 'the controls');
     const title = await browser.canvasPixels();
-    await tapUntil('#choices [data-key="Digit1"]', 'a game to start', async () => {
+    await tapUntil('#choices [data-action="trainee"]', 'a game to start', async () => {
       return differing(title, await browser.canvasPixels()) > 1000;
     }, 10000);
     await waitForPlay(browser, title);
@@ -375,6 +491,9 @@ try {
   await attachTestPad(browser);
   await phone('portrait', 360, 740);
   await phone('landscape', 740, 360);
+  await taps('portrait', 390, 844, 3);
+  await taps('landscape', 844, 390, 3);
+  await boundKeys();
   await scales();
   await installable();
   await offline();

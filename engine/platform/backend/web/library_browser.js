@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
     live: null,
     keys: null,
     keyDowns: [],
+    points: [],  // clicks and taps on the picture since the last pump, x and y in the page's pixels
+    maxPoints: 256,
     usages: null,  // KeyboardEvent.code to usage id, from the program's key table (web_start)
     mouse: {dx: 0, dy: 0, wheel: 0, buttons: 0},
     mouseWanted: false,
@@ -29,9 +31,11 @@ mergeInto(LibraryManager.library, {
     settingsKey: 'rogue-zorblets.settings',
     settingsText: '',
     lookAtFiles: false,  // keys went to the game: look for what it wrote at the next pump
-    // What the page, its tests and its benchmark read: frames shown and how evenly.
+    lastLook: 0,  // when the page last looked (performance.now())
+    // What the page, its tests and its benchmark read: frames shown and how evenly, and the
+    // presses of the options button and the points on the picture handed to the program.
     stats: {presents: 0, lastPresent: 0, longestGap: 0, lateFrames: 0, audioFrames: 0, audioPeak: 0,
-            underruns: 0, naps: 0, intervals: null},
+            underruns: 0, naps: 0, intervals: null, options: 0, points: []},
 
     // The standard gamepad's buttons in the order of a game controller's on the native build
     // (A, B, X, Y, back, guide, start, sticks, shoulders, then the pad's four directions).
@@ -44,7 +48,8 @@ mergeInto(LibraryManager.library, {
     // Sound must wait for the player's first key or click: browsers start audio only then.
     // An output resting through silence (napping) is the page's own doing, and stays so.
     wakeAudio: function() {
-      if (Web.audio && Web.audio.state !== 'running' && !Web.napping) Web.audio.resume();
+      // A page left meanwhile closes the output, and the resume is refused: no error of the page's.
+      if (Web.audio && Web.audio.state !== 'running' && !Web.napping) Web.audio.resume().catch(function() {});
     },
 
     toggleFullScreen: function() {
@@ -64,6 +69,24 @@ mergeInto(LibraryManager.library, {
       return null;
     },
 
+    // Where a press at (clientX, clientY) falls on the page, in its pixels: through the canvas's
+    // box on the screen, less the bars of a picture shown whole in a box of another shape (a
+    // canvas itself full screen); null outside the picture.
+    pagePoint: function(clientX, clientY) {
+      var c = Web.canvas, r = c.getBoundingClientRect();
+      var left = r.left, top = r.top, w = r.width, h = r.height;
+      if (!(w > 0 && h > 0)) return null;
+      if (getComputedStyle(c).objectFit === 'contain') {
+        var scale = Math.min(w / c.width, h / c.height);
+        left += (w - c.width * scale) / 2;
+        top += (h - c.height * scale) / 2;
+        w = c.width * scale;
+        h = c.height * scale;
+      }
+      var x = Math.floor((clientX - left) * c.width / w), y = Math.floor((clientY - top) * c.height / h);
+      return x >= 0 && x < c.width && y >= 0 && y < c.height ? [x, y] : null;
+    },
+
     // The modifiers held with a key, as BACKEND_MOD_* bits.
     mods: function(e) { return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0); },
 
@@ -79,9 +102,10 @@ mergeInto(LibraryManager.library, {
         Web.wakeAudio();
         var key = usage(e);
         if (key) Web.keyDowns.push(key, e.repeat ? 1 : 0, Web.mods(e));
-        // F12 is the game's screenshot here, not the browser's tools: the browser's default
-        // action can only be refused here and now, before the game hears of the key.
-        if (e.code === 'F12' && !e.repeat && !(e.altKey || e.ctrlKey || e.metaKey)) e.preventDefault();
+        // F12 is the game's screenshot here, not the browser's tools, and F10 its options, not
+        // the browser's menu bar: the browser's default action can only be refused here and
+        // now, before the game hears of the key.
+        if (/^F1[02]$/.test(e.code) && !e.repeat && !(e.altKey || e.ctrlKey || e.metaKey)) e.preventDefault();
         Web.wakeEarly();
         // With Ctrl or the system's key held the browser may keep the key's release to itself.
         if (!key || e.ctrlKey || e.metaKey) return;
@@ -124,6 +148,15 @@ mergeInto(LibraryManager.library, {
         e.preventDefault();
         Web.wakeEarly();
       });
+      // A click (the primary button) or a tap on the picture, where it fell; not while the
+      // pointer is the game's, when it points nowhere.
+      Web.canvas.addEventListener('pointerdown', function(e) {
+        if (e.button !== 0 || document.pointerLockElement === Web.canvas) return;
+        var p = Web.pagePoint(e.clientX, e.clientY);
+        if (!p || Web.points.length >= 2 * Web.maxPoints) return;
+        Web.points.push(p[0], p[1]);
+        Web.wakeEarly();
+      });
       window.addEventListener('mouseup', function(e) {
         if (e.button < 3) Web.mouse.buttons &= ~(1 << [0, 2, 1][e.button]);
         Web.wakeEarly();
@@ -146,10 +179,15 @@ mergeInto(LibraryManager.library, {
       api['wakeAudio'] = Web.wakeAudio;
       // 'running', 'napping' (resting through silence, ready to play), or why nothing is heard.
       api['audioState'] = function() { return Web.napping ? 'napping' : Web.audio ? Web.audio.state : 'none'; };
-      // The page's mute button.
+      // The page's mute and options buttons.
       api['toggleMute'] = function() {
         Web.wakeAudio();
         Web.events ^= 16;
+        Web.wakeEarly();
+      };
+      api['pressOptions'] = function() {
+        Web.wakeAudio();
+        Web.events ^= 32;
         Web.wakeEarly();
       };
       Web.restoreSettings();
@@ -175,6 +213,19 @@ mergeInto(LibraryManager.library, {
       var api = window['zorblets'];
       api['settings'] = {volume: volume ? Number(volume[2]) : null, muted: muted};
       window.dispatchEvent(new CustomEvent('zorblets-settings', {detail: api['settings']}));
+    },
+
+    // Tells the page the game's actions and their keys, "NAME CODE..." a line (its legend and
+    // touch controls follow them): as {name: [codes, the first the one to press]}.
+    bindingsChanged: function(text) {
+      var bindings = {};
+      text.split('\n').forEach(function(line) {
+        var words = line.split(' ').filter(function(w) { return w; });
+        if (words.length) bindings[words[0]] = words.slice(1);
+      });
+      var api = window['zorblets'] = window['zorblets'] || {};
+      api['bindings'] = bindings;
+      window.dispatchEvent(new CustomEvent('zorblets-bindings', {detail: bindings}));
     },
 
     // After a volume or screenshot key: the settings written go to local storage, and each
@@ -456,18 +507,41 @@ mergeInto(LibraryManager.library, {
   // keys that went down meanwhile: so a key pressed and let go between two pumps still counts.
   web_take_events__deps: ['$Web'],
   web_take_events: function(keys, max, count) {
-    if (Web.lookAtFiles) Web.collectFiles();
+    // Besides after keys, now and then: a controller's buttons may change a setting too.
+    var now = performance.now();
+    if (Web.lookAtFiles || now - Web.lastLook > 1000) {
+      Web.lastLook = now;
+      Web.collectFiles();
+    }
     Web.keys.set(Web.live);
     var n = Math.min(Web.keyDowns.length / 3, max);
     HEAP32.set(Web.keyDowns.slice(0, 3 * n), keys >> 2);
     HEAP32[count >> 2] = n;
     var happened = Web.events;
-    // A key or the mute button may have the game write its settings or a screenshot.
-    Web.lookAtFiles = n > 0 || (happened & 16) !== 0;
+    // A key, a point or the mute or options button may have the game write its settings or a
+    // screenshot.
+    Web.lookAtFiles = n > 0 || Web.points.length > 0 || (happened & (16 | 32)) !== 0;
+    if (happened & 32) Web.stats.options++;
     Web.keyDowns = [];
     Web.events = 0;
     return happened;
   },
+
+  // The points since the last call, in order: at most max of them into xy, the rest kept for
+  // the next call.
+  web_take_points__deps: ['$Web'],
+  web_take_points: function(xy, max) {
+    var n = Math.min(Web.points.length / 2, max);
+    if (n <= 0) return 0;
+    HEAP32.set(Web.points.slice(0, 2 * n), xy >> 2);
+    for (var i = 0; i < n; i++) Web.stats.points.push([Web.points[2 * i], Web.points[2 * i + 1]]);
+    Web.stats.points.splice(0, Web.stats.points.length - 16);  // the last few
+    Web.points = Web.points.slice(2 * n);
+    return n;
+  },
+
+  web_show_bindings__deps: ['$Web'],
+  web_show_bindings: function(text) { Web.bindingsChanged(UTF8ToString(text)); },
 
   web_toggle_full_screen__deps: ['$Web'],
   web_toggle_full_screen: function() { Web.toggleFullScreen(); },

@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     HEAP32[count >> 2] = 0;
     return 0;
   },
+  web_take_points: function(xy, max) { return 0; },
+  web_show_bindings: function(text) {},
   web_toggle_full_screen: function() {},
   // The data files are looked for in data/ beside the program's script.
   web_executable_dir: function(out, size) { stringToUTF8(__dirname + '/', out, size); },

@@ -21,6 +21,12 @@ void web_set_icon(const unsigned char* rgba, int w, int h);
 // held (BACKEND_MOD_* bits). The keyboard's state read by web_read_keys is the one of this
 // moment until the next call.
 int web_take_events(std::int32_t* keys, int max, int* count);
+// The clicks and taps on the picture since the last call, in order: at most max, as x and y in
+// the page's pixels into xy; how many.
+int web_take_points(std::int32_t* xy, int max);
+// The game's actions and their keys, for the page's legend and touch controls: a line per
+// action, "NAME CODE...", by KeyboardEvent.code.
+void web_show_bindings(const char* text);
 // Between the page's full screen and the page.
 void web_toggle_full_screen();
 // The program's directory, with a trailing slash, into out: its script's under node, "/" in a
@@ -53,7 +59,8 @@ void web_sleep(double milliseconds);
 constexpr int WEB_EVENT_FOCUS_LOST = 2;
 constexpr int WEB_EVENT_FOCUS_GAINED = 4;
 constexpr int WEB_EVENT_REPAINT = 8;
-constexpr int WEB_EVENT_MUTE_BUTTON = 16;  // the page's mute button
+constexpr int WEB_EVENT_MUTE_BUTTON = 16;     // the page's mute button
+constexpr int WEB_EVENT_OPTIONS_BUTTON = 32;  // the page's options button
 // A gamepad connected or disconnected.
 constexpr int WEB_EVENT_PADS_CHANGED = 64;
 

@@ -96,7 +96,7 @@ void backend_show_cursor(bool) {}
 void backend_set_fill(bool) {}
 
 // The page's legend and touch controls follow the bindings.
-void backend_show_bindings(const char*) {}
+void backend_show_bindings(const char* text) { web_show_bindings(text ? text : ""); }
 
 void backend_pump_events(BackendEvents* events) {
     *events = BackendEvents{};
@@ -112,9 +112,14 @@ void backend_pump_events(BackendEvents* events) {
     if (events->repaint) canvas_kept = false;  // the whole page again at the next present
     events->mute_pressed = (happened & WEB_EVENT_MUTE_BUTTON) != 0;
     events->pads_changed = (happened & WEB_EVENT_PADS_CHANGED) != 0;
+    events->options_pressed = (happened & WEB_EVENT_OPTIONS_BUTTON) != 0;
     for (int i = 0; i < count; ++i)
         events->keys_down.push_back(
             {keys[3 * i], BACKEND_NO_LABEL, keys[3 * i + 1] != 0, static_cast<unsigned>(keys[3 * i + 2])});
+    constexpr int MAX_POINTS = 32;
+    std::int32_t xy[2 * MAX_POINTS];
+    const int points = std::clamp(web_take_points(xy, MAX_POINTS), 0, MAX_POINTS);
+    for (int i = 0; i < points; ++i) events->points.push_back({xy[2 * i], xy[2 * i + 1]});
 }
 
 bool backend_window_toggle_full_screen() {
