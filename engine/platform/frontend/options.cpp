@@ -498,6 +498,7 @@ void plat_options_draw(UCHAR* pixels, int width, int height, const PALETTEENTRY*
     y += 20;
     text_at(pixels, width, height, NAME_X, y, dim,
             "ARROWS MOVE AND CHANGE   RETURN SETS   DELETE CLEARS   ESC CLOSES");
+    text_at(pixels, width, height, NAME_X, y + 18, dim, "OR CLICK OR TAP A ROW: A VALUE'S HALF, A KEY'S CELL");
     if (plat_controller_attached())
-        text_at(pixels, width, height, NAME_X, y + 18, dim, "D-PAD MOVES   A SETS   X CLEARS   B CLOSES");
+        text_at(pixels, width, height, NAME_X, y + 36, dim, "D-PAD MOVES   A SETS   X CLEARS   B CLOSES");
 }
