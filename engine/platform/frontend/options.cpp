@@ -326,7 +326,7 @@ std::string setting_value(Row row) {
         case Row::full_screen: {
             BackendWindowPlace place;
             bool full = false;
-            if (!backend_window_state(&place, &full)) return "";
+            if (!backend_window_state(&place, &full)) return "THE PAGE'S BUTTON";  // the browser's own
             return full ? "ON" : "OFF";
         }
         default:
