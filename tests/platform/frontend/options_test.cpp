@@ -33,7 +33,7 @@ constexpr PlatAction actions[] = {
 constexpr int VOLUME_ROW = 0, LEFT_ROW = 4, FIRE_ROW = 5, RESET_ROW = 7;
 
 // Keys by place (USB usage ids).
-constexpr int UP = 82, DOWN = 81, LEFT = 80, RIGHT = 79, RETURN = 40, ESCAPE = 41, DELETE = 76;
+constexpr int DOWN = 81, LEFT = 80, RIGHT = 79, RETURN = 40, ESCAPE = 41, DELETE = 76;
 constexpr int F1 = 58, F10 = 67, F11 = 68, SPACE = 44;
 
 std::string read_text(const std::string& path) {
@@ -206,7 +206,6 @@ TEST_F(Options, TheTitlesCountdownWaitsWhileTheyAreOpen) {
 }
 
 TEST_F(Options, LaidOverThePictureNeverIntoThePage) {
-    DD_Init(640, 480, 8);
     distinct_palette();
     const DDSurface* page = plat_front_page();
     ASSERT_NE(page, nullptr);
@@ -223,7 +222,6 @@ TEST_F(Options, LaidOverThePictureNeverIntoThePage) {
     EXPECT_EQ(std::memcmp(page->pixels.get(), before.data(), before.size()), 0) << "the page is the game's alone";
     press({ESCAPE});
     EXPECT_EQ(window(), closed);
-    DD_Shutdown();
 }
 
 }  // namespace
