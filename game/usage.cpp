@@ -148,7 +148,7 @@ const char* const options_text =
     "F10 opens the options screen on the title screen and while a game is paused, and closes it again; so does "
     "a controller's right shoulder button (RB), and in the browser the Options button. A game stays paused while "
     "it is open. Every setting, and every action's keys and buttons, can be changed there; a key already used by "
-    "another action moves to the new one.";
+    "another action moves to the new one. A click or a tap on a row changes it too.";
 
 const char* const settings_text =
     "Every setting, and every action's keys and buttons, can be changed on the options screen (F10) too.";

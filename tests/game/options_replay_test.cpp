@@ -111,7 +111,8 @@ protected:
         start();
         while (!escape_pressed) Game_Main(nullptr);
         const std::uint64_t hash = plat_demo_page_hash();
-        EXPECT_GT(plat_demo_frames(), static_cast<unsigned long>(PLAY_FRAMES - 40));  // a paused frame shows no new page
+        EXPECT_GT(plat_demo_frames(),
+                  static_cast<unsigned long>(PLAY_FRAMES - 40));  // a paused frame shows no new page
         plat_demo_finish();
         plat_demo_set_end_handler(nullptr);
         plat_clock_unpaced(false);

@@ -280,9 +280,9 @@ TEST_F(Pads, TheControllerDrivesTheOptionsOverThePause) {
     EXPECT_EQ(pause, PAUSE_ON) << "Start in the options does not resume the game";
 
     const auto& actions = plat_bound_actions();
-    const auto fire = static_cast<int>(std::find_if(actions.begin(), actions.end(), [](const PlatAction& a) {
-                                           return std::string(a.name) == "fire";
-                                       }) - actions.begin());
+    const auto fire = static_cast<int>(std::find_if(actions.begin(), actions.end(),
+                                                    [](const PlatAction& a) { return std::string(a.name) == "fire"; }) -
+                                       actions.begin());
     for (int row = 0; row < 4 + fire; ++row) push(PLAT_PAD_DPDOWN);
     push(PLAT_PAD_DPRIGHT);
     push(PLAT_PAD_DPRIGHT);  // the button's column

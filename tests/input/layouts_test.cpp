@@ -21,7 +21,8 @@ constexpr PlatAction actions[] = {
 
 // Key places (USB usage ids) and the layouts' labels on them.
 constexpr int USB_W = 26, USB_Z = 29, USB_P = 19, USB_R = 21, USB_1 = 30, USB_6 = 35, USB_0 = 39;
-constexpr int USB_COMMA = 54, USB_MINUS = 45, USB_RBRACKET = 48, USB_F1 = 58, USB_F2 = 59, USB_KP_MINUS = 86, USB_LEFT = 80;
+constexpr int USB_COMMA = 54, USB_MINUS = 45, USB_RBRACKET = 48, USB_F1 = 58, USB_F2 = 59, USB_KP_MINUS = 86,
+              USB_LEFT = 80;
 constexpr int NO_LABEL = BACKEND_NO_LABEL;
 
 class Layouts : public ::testing::Test {
@@ -88,7 +89,8 @@ TEST_F(Layouts, AKeyDoesWhatItsLabelAndTheBindingsSayTappedOrHeld) {
         {"Z after key_left Left", "key_left Left\n", USB_Z, 'z', ""},
         {"Left after key_left Left", "key_left Left\n", USB_LEFT, NO_LABEL, "left"},
         {"Z after key_left none", "key_left none\n", USB_Z, 'z', ""},
-        {"a bound punctuation key by its label (AZERTY ; at the comma's place)", "key_left ;\n", USB_COMMA, ';', "left"},
+        {"a bound punctuation key by its label (AZERTY ; at the comma's place)", "key_left ;\n", USB_COMMA, ';',
+         "left"},
         {"AZERTY: the key labelled -, on the digit row", "", USB_6, '-', "volume down"},
         {"AZERTY: the key labelled ), at -'s place", "", USB_MINUS, ')', ""},
         {"German: the key labelled +, at ]'s place", "", USB_RBRACKET, '+', "volume up"},

@@ -55,7 +55,9 @@ std::vector<PlatLegendItem> legend;
 // read, and only a controller's buttons can change it.
 bool keys_as_read = true;
 
-bool same_keys(const PlatAction& a, const PlatAction& b) { return std::equal(std::begin(a.keys), std::end(a.keys), b.keys); }
+bool same_keys(const PlatAction& a, const PlatAction& b) {
+    return std::equal(std::begin(a.keys), std::end(a.keys), b.keys);
+}
 
 void note_keys_as_read() {
     keys_as_read = std::all_of(bound.begin(), bound.end(), [](const PlatAction& a) {

@@ -211,8 +211,8 @@ std::string written_line(const std::vector<std::string>& w) {
     if (key || button) {
         const std::string value = triple ? w[1] + " " + w[2] : w[1];
         if (plat_same_binding_value(value, PLAT_BINDING_NONE)) return w[0] + " " + PLAT_BINDING_NONE;
-        const char* name = key ? plat_key_name(plat_key_for_name(value))
-                               : plat_pad_button_name(plat_pad_button_for_name(value));
+        const char* name =
+            key ? plat_key_name(plat_key_for_name(value)) : plat_pad_button_name(plat_pad_button_for_name(value));
         return name ? w[0] + " " + name : "";
     }
     PlatSettings window;
@@ -236,7 +236,8 @@ bool is_list(const std::string& name) { return name.rfind("key_", 0) == 0 || nam
 
 }  // namespace
 
-std::string plat_settings_merge(const std::string& text, const std::string& now, const std::vector<std::string>& lists) {
+std::string plat_settings_merge(const std::string& text, const std::string& now,
+                                const std::vector<std::string>& lists) {
     const auto name_of = [](const std::string& line) { return line.substr(0, line.find(' ')); };
     // The file's lines, each with its own ending, and what each says as this version writes it.
     std::vector<std::pair<std::string, std::string>> lines;
@@ -820,7 +821,8 @@ const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pit
     *out_pitch = pitch;
     const bool controller = plat_controller_attached();
     std::string legend = controller ? plat_legend_text() : "";
-    if (const char* hint = plat_options_hint(controller); *hint) legend += (legend.empty() ? "" : "   ") + std::string(hint);
+    if (const char* hint = plat_options_hint(controller); *hint)
+        legend += (legend.empty() ? "" : "   ") + std::string(hint);
     if (legend != legend_shown) {
         legend_shown = legend;
         legend_width = text_box_width(legend);

@@ -27,7 +27,7 @@ constexpr int NAME_X = OPTIONS_BOX_X + 16;
 bool allowed = false;  // the game's screen lets the options open (the title, the pause)
 bool shown = false;
 int selected = 0;
-int column = 0;  // on an action's row: its first key, second key, button
+int column = 0;          // on an action's row: its first key, second key, button
 bool capturing = false;  // waiting for the key or button to bind
 std::string message;
 unsigned pad_held = 0;
@@ -59,8 +59,8 @@ std::string key_label(int dik) {
 // The controller's buttons as players know them.
 const char* button_label(int button) {
     constexpr const char* labels[PLAT_PAD_BUTTONS] = {
-        "A",  "B",  "X",  "Y",  "BACK", "GUIDE", "START", "L3", "R3", "LB", "RB", "D-PAD UP", "D-PAD DOWN",
-        "D-PAD LEFT", "D-PAD RIGHT",
+        "A",  "B",  "X",  "Y",        "BACK",       "GUIDE",      "START",       "L3",
+        "R3", "LB", "RB", "D-PAD UP", "D-PAD DOWN", "D-PAD LEFT", "D-PAD RIGHT",
     };
     return button >= 0 && button < PLAT_PAD_BUTTONS ? labels[button] : "";
 }
@@ -186,9 +186,7 @@ void bind_key(const BackendKey& key) {
     tell_bound(key_label(dik), plat_bind_key(action, column < 2 ? column : 0, dik));
 }
 
-void bind_button(int button) {
-    tell_bound(button_label(button), plat_bind_button(action_of(selected), button));
-}
+void bind_button(int button) { tell_bound(button_label(button), plat_bind_button(action_of(selected), button)); }
 
 void move(int rows) {
     selected = (selected + rows + row_count()) % row_count();
@@ -486,7 +484,10 @@ void plat_options_draw(UCHAR* pixels, int width, int height, const PALETTEENTRY*
                 fill(pixels, width, height, OPTIONS_COLUMN_X[c] - 4, y, 126, OPTIONS_ROW_H, capturing ? pick : edge);
             }
             const std::string cell = here && capturing ? "?" : cells[c].empty() ? "-" : cells[c];
-            text_at(pixels, width, height, OPTIONS_COLUMN_X[c], y + 2, here ? dark : cells[c].empty() ? dim : light,
+            text_at(pixels, width, height, OPTIONS_COLUMN_X[c], y + 2,
+                    here               ? dark
+                    : cells[c].empty() ? dim
+                                       : light,
                     cell);
         }
     }
@@ -496,8 +497,7 @@ void plat_options_draw(UCHAR* pixels, int width, int height, const PALETTEENTRY*
     const std::string damaged = plat_settings_damaged_note();
     if (!damaged.empty()) text_at(pixels, width, height, NAME_X, y, dim, damaged);
     y += 20;
-    text_at(pixels, width, height, NAME_X, y, dim,
-            "ARROWS MOVE AND CHANGE   RETURN SETS   DELETE CLEARS   ESC CLOSES");
+    text_at(pixels, width, height, NAME_X, y, dim, "ARROWS MOVE AND CHANGE   RETURN SETS   DELETE CLEARS   ESC CLOSES");
     text_at(pixels, width, height, NAME_X, y + 18, dim, "OR CLICK OR TAP A ROW: A VALUE'S HALF, A KEY'S CELL");
     if (plat_controller_attached())
         text_at(pixels, width, height, NAME_X, y + 36, dim, "D-PAD MOVES   A SETS   X CLEARS   B CLOSES");

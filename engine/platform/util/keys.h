@@ -175,8 +175,8 @@ constexpr const KeyRow* key_by_dik(int dik) {
 
 // The key whose name is this one punctuation character ("-", "=", ";"...); null for none.
 constexpr const KeyRow* key_by_punctuation(int c) {
-    const bool punctuation = c > ' ' && c < 127 && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') &&
-                             !(c >= 'A' && c <= 'Z');
+    const bool punctuation =
+        c > ' ' && c < 127 && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z');
     if (!punctuation) return nullptr;
     for (const KeyRow& k : key_table)
         if (k.name && k.name[0] == c && k.name[1] == '\0') return &k;

@@ -362,22 +362,39 @@ TEST(SettingsMerge, AChangedBindingReplacesItsOwnLinesAlone) {
         std::vector<std::string> lists;
         std::string after;
     } rows[] = {
-        {"in place of the first, comments between kept", "# keys\nkey_left A\n# mine\nkey_left B\nvolume 50\n",
-         "key_left F1\nkey_left Left\n", {"key_left"}, "# keys\nkey_left F1\nkey_left Left\n# mine\nvolume 50\n"},
-        {"back to the game's own: the lines go, CRLF kept", "key_fire Space\r\nkey_left A\r\nmuted 0\r\n", "",
-         {"key_left"}, "key_fire Space\r\nmuted 0\r\n"},
-        {"a damaged line of the same action stays", "key_left Nowhere\nkey_left A\n", "key_left B\n", {"key_left"},
+        {"in place of the first, comments between kept",
+         "# keys\nkey_left A\n# mine\nkey_left B\nvolume 50\n",
+         "key_left F1\nkey_left Left\n",
+         {"key_left"},
+         "# keys\nkey_left F1\nkey_left Left\n# mine\nvolume 50\n"},
+        {"back to the game's own: the lines go, CRLF kept",
+         "key_fire Space\r\nkey_left A\r\nmuted 0\r\n",
+         "",
+         {"key_left"},
+         "key_fire Space\r\nmuted 0\r\n"},
+        {"a damaged line of the same action stays",
+         "key_left Nowhere\nkey_left A\n",
+         "key_left B\n",
+         {"key_left"},
          "key_left Nowhere\nkey_left B\n"},
-        {"the same keys, written otherwise: untouched", "key_left  a\nkey_left left\n", "key_left A\nkey_left Left\n",
-         {"key_left"}, "key_left  a\nkey_left left\n"},
+        {"the same keys, written otherwise: untouched",
+         "key_left  a\nkey_left left\n",
+         "key_left A\nkey_left Left\n",
+         {"key_left"},
+         "key_left  a\nkey_left left\n"},
         {"no key at all", "key_left A\n", "key_left none\n", {"key_left"}, "key_left none\n"},
-        {"new at the end of a file without a last line end", "volume 50", "button_fire b\n", {"button_fire"},
+        {"new at the end of a file without a last line end",
+         "volume 50",
+         "button_fire b\n",
+         {"button_fire"},
          "volume 50\nbutton_fire b\n"},
-        {"another action's lines and an unknown action's stay", "key_fire X\nkey_jump Q\nkey_left A\n",
-         "key_left B\n", {"key_left"}, "key_fire X\nkey_jump Q\nkey_left B\n"},
+        {"another action's lines and an unknown action's stay",
+         "key_fire X\nkey_jump Q\nkey_left A\n",
+         "key_left B\n",
+         {"key_left"},
+         "key_fire X\nkey_jump Q\nkey_left B\n"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(plat_settings_merge(row.file, row.now, row.lists), row.after) << row.what;
+    for (const auto& row : rows) EXPECT_EQ(plat_settings_merge(row.file, row.now, row.lists), row.after) << row.what;
 }
 
 TEST_F(PlayerControls, AChangeKeepsEveryLineItDidNotChange) {
