@@ -785,11 +785,18 @@ std::string plat_screenshot_save() {
     char stamp[32];
     if (!os_local_time(now, &local) || !std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local)) return "";
     const std::string base = dir + "rogue-zorblets-" + stamp;
-    for (int n = 1; n < 100; ++n) {
+    // Counted on from the last one of the same second: a face that moves each file away at
+    // once (the page's downloads) would otherwise give the player two of one name.
+    static std::string last_base;
+    static int last_n = 0;
+    for (int n = base == last_base ? last_n + 1 : 1; n < 100; ++n) {
         const std::string path = n == 1 ? base + ".png" : base + "-" + std::to_string(n) + ".png";
         if (plat_write_png8(path.c_str(), page->pixels.get(), page->width, page->height, page->pitch,
-                            plat_palette_for(page)->entries))
+                            plat_palette_for(page)->entries)) {
+            last_base = base;
+            last_n = n;
             return path;
+        }
         if (errno != EEXIST) return "";
     }
     return "";

@@ -628,6 +628,33 @@ TEST_F(PlayerControls, ScreenshotIsTheShownPageAsAPaletteImage) {
     EXPECT_NE(second, "");
 }
 
+// The page hands each screenshot to the browser and removes it at once: two in one second
+// still have two names.
+TEST_F(PlayerControls, TwoScreenshotsInOneSecondHaveTwoNamesThoughTheFirstIsGone) {
+    draw_stripes();
+    // rogue-zorblets-YYYYmmdd-HHMMSS[-N].png: its time stamp, and N (1 when none).
+    const auto stamp_and_count = [](const std::string& path) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const std::string stamp = name.substr(15, 15), rest = name.substr(30, name.size() - 34);
+        return std::make_pair(stamp, rest.empty() ? 1 : std::stoi(rest.substr(1)));
+    };
+    // Until both fall in the same second: the clock is the real one.
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string first = plat_screenshot_save();
+        ASSERT_NE(first, "");
+        std::filesystem::remove(first);
+        const std::string second = plat_screenshot_save();
+        ASSERT_NE(second, "");
+        std::filesystem::remove(second);
+        const auto [first_stamp, first_n] = stamp_and_count(first);
+        const auto [second_stamp, second_n] = stamp_and_count(second);
+        if (first_stamp != second_stamp) continue;
+        EXPECT_EQ(second_n, first_n + 1) << first << " then " << second;
+        return;
+    }
+    FAIL() << "never two screenshots in one second";
+}
+
 TEST_F(PlayerControls, ScreenshotNeverOverwritesAndSaysWhenItCannotSave) {
     PALETTEENTRY palette[256] = {};
     palette[9] = {200, 100, 50, 0};
