@@ -219,19 +219,20 @@ try {
 
   await check('a game controller plugged in during play pauses and resumes with Start, and pulled out pauses the game', async () => {
     const still = () => standsStill(browser);
-    // Held until the game has answered (it reads the controller at its frames' keyboard
-    // reads, and a held Start toggles the pause once), then let go.
-    const pressStart = async (what, answered) => {
+    // Held a while: the game reads the controller at its frames' keyboard reads.
+    const pressStart = async () => {
       await browser.evaluate('window.testPad.buttons[9] = {pressed: true, value: 1}');
-      await until(what, answered, 30000);
+      await sleep(300);
       await browser.evaluate('window.testPad.buttons[9] = {pressed: false, value: 0}');
     };
     expect(!await still(), 'the game is not in play');
     await plugController(browser);
-    await pressStart('Start to pause the game', still);
+    await pressStart();
+    await until('Start to pause the game', still, 30000);
     const withController = await browser.canvasPixels();
     fs.writeFileSync(path.join(shots, 'paused_controller.png'), await browser.screenshot());
-    await pressStart('Start to resume the game', async () => !await still());
+    await pressStart();
+    await until('Start to resume the game', async () => !await still(), 30000);
     await pullController(browser);
     await until('the game to pause', still, 30000);
     // Paused both times: only the legend at the picture's bottom edge tells them apart.

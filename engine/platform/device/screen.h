@@ -67,8 +67,5 @@ void plat_keyed_copy(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pi
 // Text drawn glyph by glyph, clipped to the surface, in palette entry index: what every
 // text drawing gives. True when a pixel changed.
 bool plat_text_out_by_glyph(DDSurface* surface, UCHAR index, int x, int y, const char* text);
-// The same into width x height pixels of a buffer of the platform's own (pitch >= width).
-bool plat_text_out_pixels(UCHAR* pixels, long pitch, int width, int height, UCHAR index, int x, int y,
-                          const char* text);
 void plat_keyed_copy_plain(UCHAR* dest, long dest_pitch, const UCHAR* src, long src_pitch, long width, long rows,
                            UCHAR lo, UCHAR hi);

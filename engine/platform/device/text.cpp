@@ -185,15 +185,16 @@ bool line_out(const TextLine& line, UCHAR* at, long pitch, UCHAR index) {
 #endif
 }
 
-// Glyph by glyph, clipped to the width x height pixels. True when a pixel changed.
-bool glyphs_out(UCHAR* const pixels, const long pitch, const long width, const long height, UCHAR index, int x, int y,
-                const char* text) {
+// Glyph by glyph, clipped to the surface. True when a pixel changed.
+bool glyphs_out(DDSurface& target, UCHAR index, int x, int y, const char* text) {
     // Only the rows of the cell that are on the surface; wide arithmetic, as x and y may be
-    // anywhere. The surface's fields are taken as values: the pixel writes could alias them.
+    // anywhere. The surface's fields are read once: the pixel writes could alias them.
     const long long top = y;
     const int first_row = static_cast<int>(std::clamp<long long>(-top, 0, plat_font::CELL_HEIGHT));
-    const int end_row = static_cast<int>(std::clamp<long long>(height - top, 0, plat_font::CELL_HEIGHT));
+    const int end_row = static_cast<int>(std::clamp<long long>(target.height - top, 0, plat_font::CELL_HEIGHT));
     const std::uint64_t ink = index * 0x0101010101010101ull;
+    UCHAR* const pixels = target.pixels.get();
+    const long pitch = target.pitch, width = target.width;
     bool changed = false;
     long long left = x;
     for (const char* c = text; *c && left < width; ++c) {
@@ -223,13 +224,7 @@ bool glyphs_out(UCHAR* const pixels, const long pitch, const long width, const l
 }  // namespace
 
 bool plat_text_out_by_glyph(DDSurface* surface, UCHAR index, int x, int y, const char* text) {
-    return surface && text &&
-           glyphs_out(surface->pixels.get(), surface->pitch, surface->width, surface->height, index, x, y, text);
-}
-
-bool plat_text_out_pixels(UCHAR* pixels, long pitch, int width, int height, UCHAR index, int x, int y,
-                          const char* text) {
-    return pixels && text && pitch >= width && glyphs_out(pixels, pitch, width, height, index, x, y, text);
+    return surface && text && glyphs_out(*surface, index, x, y, text);
 }
 
 bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
@@ -243,7 +238,7 @@ bool plat_dc_text_out(HDC dc, int x, int y, const char* text) {
         static_cast<long long>(y) + plat_font::CELL_HEIGHT <= target.height) {
         changed = line_out(*line, target.pixels.get() + static_cast<size_t>(y) * target.pitch + x, target.pitch, index);
     } else {
-        changed = glyphs_out(target.pixels.get(), target.pitch, target.width, target.height, index, x, y, text);
+        changed = glyphs_out(target, index, x, y, text);
     }
     if (changed) dc->changed = true;
     return true;

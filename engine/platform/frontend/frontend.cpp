@@ -81,6 +81,21 @@ int note_width = 0;  // the note's text as a mask, rendered once per note
 std::uint64_t note_until = 0;
 std::vector<UCHAR> composed;
 
+// The entry of the palette closest to the colour.
+UCHAR nearest(const PALETTEENTRY* palette, int r, int g, int b) {
+    int best = 0;
+    long best_distance = LONG_MAX;
+    for (int i = 0; i < 256; ++i) {
+        const long dr = palette[i].peRed - r, dg = palette[i].peGreen - g, db = palette[i].peBlue - b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (d < best_distance) {
+            best_distance = d;
+            best = i;
+        }
+    }
+    return static_cast<UCHAR>(best);
+}
+
 // A line of text as a mask (1 a glyph pixel) width x NOTE_H, drawn by the platform's own text
 // on a small surface of its own, whose palette has white at 1 and black everywhere else.
 std::vector<UCHAR> text_mask(const std::string& text, int width) {
@@ -790,20 +805,6 @@ std::string plat_screenshot_save() {
 // ---------------------------------------------------------------------------------------
 // Notes.
 
-UCHAR plat_nearest_colour(const PALETTEENTRY* palette, int r, int g, int b) {
-    int best = 0;
-    long best_distance = LONG_MAX;
-    for (int i = 0; i < 256; ++i) {
-        const long dr = palette[i].peRed - r, dg = palette[i].peGreen - g, db = palette[i].peBlue - b;
-        const long d = dr * dr + dg * dg + db * db;
-        if (d < best_distance) {
-            best_distance = d;
-            best = i;
-        }
-    }
-    return static_cast<UCHAR>(best);
-}
-
 void plat_note(const char* text) {
     // The display lays the note over the page it shows from the first note on.
     plat_set_page_overlay(plat_note_compose);
@@ -842,8 +843,8 @@ const UCHAR* plat_note_compose(const UCHAR* page, int width, int height, int pit
         std::memcpy(composed.data() + static_cast<std::size_t>(y) * width, page + static_cast<std::size_t>(y) * pitch,
                     static_cast<std::size_t>(width));
     // Dark boxes with light text, in whatever colours the page's palette has nearest.
-    const UCHAR dark = plat_nearest_colour(palette, 0, 0, 0);
-    const UCHAR light = plat_nearest_colour(palette, 255, 255, 255);
+    const UCHAR dark = nearest(palette, 0, 0, 0);
+    const UCHAR light = nearest(palette, 255, 255, 255);
     if (note) lay_box(width, width - note_width - NOTE_MARGIN, NOTE_TOP, note_pixels, note_width, dark, light);
     if (legend_fits)
         lay_box(width, width - legend_width - LEGEND_RIGHT_MARGIN, height - NOTE_H, legend_pixels, legend_width, dark,

@@ -111,9 +111,7 @@ bool plat_write_png8(const char* path, const UCHAR* pixels, int width, int heigh
 // Notes: one line of text in the top-right corner for a second and a half.
 
 void plat_note(const char* text);  // an empty text takes the note away
-// The entry of the palette closest to the colour: the notes', legend's and options' colours.
-UCHAR plat_nearest_colour(const PALETTEENTRY* palette, int r, int g, int b);
-const char* plat_note_text();  // the note showing, or null
+const char* plat_note_text();      // the note showing, or null
 // Called at every pump: a note that has had its time goes, and the screen is shown again.
 void plat_note_expire();
 // The page with the note laid over it, in a buffer of its own (pitch = width); the page

@@ -3,7 +3,9 @@
 #include "engine/platform/frontend/options.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/platform/device/screen.h"
 #include "engine/platform/frontend/frontend.h"
 #include "engine/platform/input.h"
+#include "engine/platform/util/font.h"
 #include "engine/platform/util/keys.h"
 
 namespace {
@@ -275,13 +278,38 @@ bool key_in_screen(const BackendKey& key) {
 
 // The screen's text, drawn glyph by glyph into the composed copy.
 void text_at(UCHAR* pixels, int width, int height, int x, int y, UCHAR colour, const std::string& text) {
-    plat_text_out_pixels(pixels, width, width, height, colour, x, y, text.c_str());
+    for (const char* c = text.c_str(); *c && x < width; ++c) {
+        const plat_font::Glyph& g = plat_font::glyph(static_cast<unsigned char>(*c));
+        for (int row = 0; row < plat_font::CELL_HEIGHT; ++row) {
+            if (y + row < 0 || y + row >= height) continue;
+            UCHAR* line = pixels + static_cast<std::size_t>(y + row) * width;
+            for (unsigned b = g.rows[row]; b; b &= b - 1) {
+                const int tx = x + std::countr_zero(b);
+                if (tx >= 0 && tx < width) line[tx] = colour;
+            }
+        }
+        x += g.advance;
+    }
 }
 
 void fill(UCHAR* pixels, int width, int height, int x, int y, int w, int h, UCHAR colour) {
     const int x0 = std::clamp(x, 0, width), x1 = std::clamp(x + w, 0, width);
     for (int row = std::max(y, 0); row < std::min(y + h, height); ++row)
         std::memset(pixels + static_cast<std::size_t>(row) * width + x0, colour, static_cast<std::size_t>(x1 - x0));
+}
+
+UCHAR nearest(const PALETTEENTRY* palette, int r, int g, int b) {
+    int best = 0;
+    long best_distance = LONG_MAX;
+    for (int i = 0; i < 256; ++i) {
+        const long dr = palette[i].peRed - r, dg = palette[i].peGreen - g, db = palette[i].peBlue - b;
+        const long d = dr * dr + dg * dg + db * db;
+        if (d < best_distance) {
+            best_distance = d;
+            best = i;
+        }
+    }
+    return static_cast<UCHAR>(best);
 }
 
 std::string setting_value(Row row) {
@@ -427,9 +455,9 @@ const char* plat_options_hint(bool controller) {
 
 void plat_options_draw(UCHAR* pixels, int width, int height, const PALETTEENTRY* palette) {
     if (!shown) return;
-    const UCHAR dark = plat_nearest_colour(palette, 0, 0, 0), light = plat_nearest_colour(palette, 255, 255, 255);
-    const UCHAR band = plat_nearest_colour(palette, 40, 40, 110), pick = plat_nearest_colour(palette, 255, 230, 60);
-    const UCHAR dim = plat_nearest_colour(palette, 150, 150, 150), edge = plat_nearest_colour(palette, 120, 120, 200);
+    const UCHAR dark = nearest(palette, 0, 0, 0), light = nearest(palette, 255, 255, 255);
+    const UCHAR band = nearest(palette, 40, 40, 110), pick = nearest(palette, 255, 230, 60);
+    const UCHAR dim = nearest(palette, 150, 150, 150), edge = nearest(palette, 120, 120, 200);
     fill(pixels, width, height, OPTIONS_BOX_X - 2, OPTIONS_BOX_Y - 2, OPTIONS_BOX_W + 4, OPTIONS_BOX_H + 4, edge);
     fill(pixels, width, height, OPTIONS_BOX_X, OPTIONS_BOX_Y, OPTIONS_BOX_W, OPTIONS_BOX_H, dark);
     text_at(pixels, width, height, NAME_X, OPTIONS_BOX_Y + 10, light, "OPTIONS");
